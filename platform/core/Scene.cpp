@@ -1,0 +1,278 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hex {
+
+Scene::Scene(SceneSettings settings, std::uint32_t seed) : settings_(std::move(settings)), random_(seed) {
+    clock_.step = toNanos(settings_.physicsStep);
+    clock_.maxFrame = toNanos(settings_.maxFrame);
+}
+
+Scene::~Scene() {
+    // Sequences refer to components: end them first, then drop objects children-first.
+    scheduler_.clear();
+    invoker_.clear();
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) (*it)->transform().setParent(nullptr);
+    slots_.clear();
+}
+
+GameObject& Scene::createObject(std::string name, Transform* parent) {
+    std::uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    slots_[slot].object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& object = *slots_[slot].object;
+    object.slot_ = slot;
+    object.generation_ = slots_[slot].generation;
+    object.transform().setParent(parent);
+    objects_.push_back(&object);
+    return object;
+}
+
+void Scene::awaken(GameObject& root) {
+    // Collect first: creation callbacks may create more objects, which awaken themselves.
+    std::vector<GameObject*> tree;
+    std::vector<Transform*> stack{&root.transform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        if (t->gameObject().alive_) continue;
+        tree.push_back(&t->gameObject());
+        for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
+    }
+    for (GameObject* object : tree) {
+        const Transform* parent = object->transform().parent();
+        const bool parentActive = parent ? parent->gameObject().activeInHierarchy_ : true;
+        object->alive_ = true;
+        object->activeInHierarchy_ = parentActive && object->activeSelf_;
+    }
+    for (GameObject* object : tree) {
+        for (std::size_t i = 0; i < object->components_.size(); ++i) {
+            Component& c = *object->components_[i];
+            if (c.awoken_) continue;
+            c.awoken_ = true;
+            if (c.type_->awake) c.type_->awake(c);
+            if (object->activeInHierarchy_ && !c.destroyed_ && c.type_->onEnable) c.type_->onEnable(c);
+        }
+    }
+}
+
+GameObject& Scene::instantiate(const Template& blueprint, const glm::vec3& position, const glm::quat& rotation,
+                               Transform* parent) {
+    GameObject& root = blueprint.build(*this, parent);
+    root.transform().setPositionAndRotation(position, rotation);
+    awaken(root);
+    return root;
+}
+
+GameObject& Scene::instantiate(const Template& blueprint, Transform* parent) {
+    GameObject& root = blueprint.build(*this, parent);
+    awaken(root);
+    return root;
+}
+
+void Scene::destroy(GameObject& object) {
+    if (object.destroyRequested_) return;
+    object.destroyRequested_ = true;
+    destroyQueue_.push_back(&object);
+}
+
+void Scene::dontDestroyOnLoad(GameObject& object) {
+    Transform* t = &object.transform();
+    while (t->parent()) t = t->parent();
+    t->gameObject().surviveLoad_ = true;
+}
+
+GameObject* Scene::find(std::string_view name) const {
+    for (GameObject* object : objects_)
+        if (object->activeInHierarchy_ && !object->destroyRequested_ && object->name() == name) return object;
+    return nullptr;
+}
+
+GameObject* Scene::findPath(std::string_view path) const {
+    if (path.empty() || path.front() != '/') return nullptr;
+    path.remove_prefix(1);
+    const Transform* current = nullptr;
+    while (!path.empty()) {
+        const std::size_t cut = path.find('/');
+        const std::string_view step = path.substr(0, cut);
+        const Transform* next = nullptr;
+        if (!current) {
+            for (GameObject* object : objects_)
+                if (!object->transform().parent() && object->name() == step) {
+                    next = &object->transform();
+                    break;
+                }
+        } else {
+            for (const Transform* child : current->children())
+                if (child->gameObject().name() == step) {
+                    next = child;
+                    break;
+                }
+        }
+        if (!next) return nullptr;
+        current = next;
+        if (cut == std::string_view::npos) break;
+        path.remove_prefix(cut + 1);
+    }
+    return current ? &const_cast<Transform*>(current)->gameObject() : nullptr;
+}
+
+std::vector<GameObject*> Scene::roots() const {
+    std::vector<GameObject*> result;
+    for (GameObject* object : objects_)
+        if (!object->transform().parent()) result.push_back(object);
+    return result;
+}
+
+GameObject* Scene::resolve(std::uint32_t slot, std::uint32_t generation) const {
+    if (slot >= slots_.size() || slots_[slot].generation != generation) return nullptr;
+    return slots_[slot].object.get();
+}
+
+void Scene::registerComponent(Component& component) {
+    component.order_ = nextOrder_++;
+    const ComponentType& type = *component.type_;
+    if (type.update) updateList_.push_back(&component);
+    if (type.fixedUpdate) fixedList_.push_back(&component);
+    pendingStart_.push_back(&component);
+}
+
+void Scene::componentEnabled(Component& component) {
+    if (component.type_->onEnable) component.type_->onEnable(component);
+}
+
+void Scene::componentDisabled(Component& component) {
+    if (component.type_->onDisable) component.type_->onDisable(component);
+    scheduler_.stopAll(component);
+    invoker_.cancel(component);
+}
+
+void Scene::runPendingStarts() {
+    // Start callbacks may create objects, whose components join the end of this list.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (c->destroyed_) continue;
+        if (!c->isActiveAndEnabled()) {
+            pendingStart_[kept++] = c;
+            continue;
+        }
+        c->started_ = true;
+        if (c->type_->start) c->type_->start(*c);
+    }
+    pendingStart_.resize(kept);
+}
+
+void Scene::runPhase(std::vector<Component*>& list, void (*ComponentType::*callback)(Component&)) {
+    const std::size_t count = list.size(); // components made during the phase wait for their Start
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (c->started_ && c->isActiveAndEnabled()) (c->type_->*callback)(*c);
+    }
+}
+
+void Scene::physicsStep() {
+    clock_.physics += clock_.step;
+    clock_.inPhysics = true;
+    runPhase(fixedList_, &ComponentType::fixedUpdate);
+    const float step = fixedDeltaTime();
+    for (auto& entry : systems_) entry.system->simulate(*this, step);
+    ++clock_.physicsSteps;
+    for (auto& entry : systems_) entry.system->dispatchContacts(*this);
+    scheduler_.resumePhysicsWaits();
+    clock_.inPhysics = false;
+}
+
+void Scene::frame(float realDeltaSeconds) {
+    ++clock_.frames;
+    for (auto& entry : systems_) entry.system->beginFrame(*this);
+
+    const Nanos real = std::clamp<Nanos>(toNanos(realDeltaSeconds), 0, clock_.maxFrame);
+    clock_.real += real;
+    clock_.frameLength = static_cast<Nanos>(std::llround(static_cast<double>(real) * clock_.timeScale));
+    clock_.game += clock_.frameLength;
+    clock_.accumulator += clock_.frameLength;
+
+    runPendingStarts();
+    while (clock_.step > 0 && clock_.accumulator >= clock_.step) {
+        clock_.accumulator -= clock_.step;
+        physicsStep();
+        runPendingStarts();
+    }
+    runPendingStarts();
+    runPhase(updateList_, &ComponentType::update);
+    scheduler_.resumeFrameWaits();
+    invoker_.fireDue();
+
+    runPendingStarts();
+    flushDestroys();
+    if (loadRequested_) reloadScene0();
+}
+
+void Scene::teardown(GameObject& root, std::vector<GameObject*>& doomed) {
+    if (root.activeInHierarchy_) {
+        root.activeSelf_ = false; // ends the subtree's activity with its deactivation callbacks
+        root.refreshActiveInHierarchy(false);
+    }
+    std::vector<Transform*> stack{&root.transform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        GameObject& object = t->gameObject();
+        object.destroyRequested_ = true;
+        object.tornDown_ = true;
+        doomed.push_back(&object);
+        for (auto& c : object.components_) {
+            if (c->awoken_ && c->type_->onDestroy) c->type_->onDestroy(*c);
+            scheduler_.stopAll(*c);
+            invoker_.cancel(*c);
+            c->destroyed_ = true;
+        }
+        for (Transform* child : t->children()) stack.push_back(child);
+    }
+}
+
+void Scene::flushDestroys() {
+    if (destroyQueue_.empty()) return;
+    std::vector<GameObject*> doomed;
+    // Destroy callbacks may ask for more destroys; take the queue in rounds.
+    while (!destroyQueue_.empty()) {
+        std::vector<GameObject*> round;
+        round.swap(destroyQueue_);
+        for (GameObject* object : round)
+            if (!object->tornDown_) teardown(*object, doomed);
+    }
+    auto isDoomed = [](Component* c) { return c->destroyed_; };
+    std::erase_if(updateList_, isDoomed);
+    std::erase_if(fixedList_, isDoomed);
+    std::erase_if(pendingStart_, isDoomed);
+    std::erase_if(objects_, [](GameObject* o) { return o->tornDown_; });
+    // Children first, so no parent is freed while a child still points at it.
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
+        GameObject* object = *it;
+        object->transform().setParent(nullptr);
+        Slot& slot = slots_[object->slot_];
+        ++slot.generation;
+        freeSlots_.push_back(object->slot_);
+        slot.object.reset();
+    }
+}
+
+void Scene::reloadScene0() {
+    loadRequested_ = false;
+    for (auto& entry : systems_) entry.system->sceneUnloading(*this);
+    for (GameObject* root : roots())
+        if (!root->surviveLoad_) destroy(*root);
+    flushDestroys();
+    if (builder_) builder_(*this);
+}
+
+} // namespace hex

@@ -1,0 +1,135 @@
+#pragma once
+// The running scene: owns every scene object, drives the frame of the execution model and holds
+// the clocks, the random source, the timed-sequence scheduler, the repeating calls and the
+// scene systems (input, physics, audio).
+//
+// One call of frame(realDelta):
+//   1. systems' beginFrame (input edges)           5. frame waits, game- and real-time waits
+//   2. clocks advance                               6. repeating calls that are due
+//   3. physics steps: physics-step callbacks,      7. deferred destroys; a requested load of scene 0
+//      simulate, contacts, physics-step waits
+//   4. frame callbacks
+// First-frame callbacks run for active components at the first of: before the physics steps,
+// after each step, before the frame callbacks, at the end of the frame.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Clock.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Invoker.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneSettings.h"
+#include "platform/core/SceneSystem.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/Template.h"
+
+namespace hex {
+
+class Scene {
+public:
+    explicit Scene(SceneSettings settings = {}, std::uint32_t seed = 1);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    // --- objects -----------------------------------------------------------------------------
+    // Makes an object that is not yet alive: fields may be set and components added without any
+    // callback running. awaken() then runs creation and activation callbacks for the tree.
+    GameObject& createObject(std::string name, Transform* parent = nullptr);
+    void awaken(GameObject& root);
+    // build + place + awaken: the new object's creation and activation logic runs at once.
+    GameObject& instantiate(const Template& blueprint, const glm::vec3& position, const glm::quat& rotation,
+                            Transform* parent = nullptr);
+    GameObject& instantiate(const Template& blueprint, Transform* parent = nullptr);
+    // Deferred to the end of the frame; the object and its subtree stay usable until then.
+    void destroy(GameObject& object);
+    void dontDestroyOnLoad(GameObject& object);
+    // First active object with that name, in creation order; nullptr when there is none.
+    GameObject* find(std::string_view name) const;
+    // "/A/B/C" from the roots, active or not; nullptr when a step is missing.
+    GameObject* findPath(std::string_view absolutePath) const;
+    const std::vector<GameObject*>& objects() const { return objects_; }
+    std::vector<GameObject*> roots() const;
+    GameObject* resolve(std::uint32_t slot, std::uint32_t generation) const;
+
+    // --- frame -------------------------------------------------------------------------------
+    void frame(float realDeltaSeconds);
+    // Scene 0 is rebuilt by this function (set by whoever loaded the scene).
+    void setSceneBuilder(std::function<void(Scene&)> builder) { builder_ = std::move(builder); }
+    void loadScene0() { loadRequested_ = true; }
+    bool loadPending() const { return loadRequested_; }
+
+    // --- time --------------------------------------------------------------------------------
+    // Game time and frame time: the frame's values in frame callbacks, the physics clock and the
+    // step length inside a physics step.
+    float time() const { return static_cast<float>(toSeconds(clock_.inPhysics ? clock_.physics : clock_.game)); }
+    float deltaTime() const { return static_cast<float>(toSeconds(clock_.inPhysics ? clock_.step : clock_.frameLength)); }
+    float realTime() const { return static_cast<float>(toSeconds(clock_.real)); }
+    float fixedDeltaTime() const { return static_cast<float>(toSeconds(clock_.step)); }
+    float timeScale() const { return clock_.timeScale; }
+    void setTimeScale(float scale) { clock_.timeScale = scale < 0.0f ? 0.0f : scale; }
+    const Clock& clock() const { return clock_; }
+
+    // --- services ----------------------------------------------------------------------------
+    Random& random() { return random_; }
+    Scheduler& scheduler() { return scheduler_; }
+    Invoker& invoker() { return invoker_; }
+    const SceneSettings& settings() const { return settings_; }
+
+    template <class T>
+    T& addSystem(std::unique_ptr<T> system) {
+        T& ref = *system;
+        systems_.push_back({&systemKey<T>, std::move(system)});
+        return ref;
+    }
+    template <class T>
+    T* system() const {
+        for (const auto& entry : systems_)
+            if (entry.key == &systemKey<T>) return static_cast<T*>(entry.system.get());
+        return nullptr;
+    }
+
+private:
+    friend class GameObject;
+    struct Slot {
+        std::unique_ptr<GameObject> object;
+        std::uint32_t generation = 1;
+    };
+    struct SystemEntry {
+        const void* key;
+        std::unique_ptr<SceneSystem> system;
+    };
+    template <class T>
+    static inline const char systemKey = 0;
+
+    void registerComponent(Component& component);
+    void componentEnabled(Component& component);
+    void componentDisabled(Component& component);
+    void runPendingStarts();
+    void runPhase(std::vector<Component*>& list, void (*ComponentType::*callback)(Component&));
+    void physicsStep();
+    void flushDestroys();
+    void teardown(GameObject& root, std::vector<GameObject*>& doomed);
+    void reloadScene0();
+
+    SceneSettings settings_;
+    Clock clock_;
+    Random random_;
+    Scheduler scheduler_{clock_};
+    Invoker invoker_{clock_};
+    std::vector<SystemEntry> systems_;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<GameObject*> objects_; // creation order
+    std::vector<Component*> updateList_, fixedList_, pendingStart_;
+    std::vector<GameObject*> destroyQueue_;
+    std::uint64_t nextOrder_ = 0;
+    bool loadRequested_ = false;
+    bool anyDestroyed_ = false;
+    std::function<void(Scene&)> builder_;
+};
+
+} // namespace hex

@@ -1,0 +1,64 @@
+#pragma once
+// Position, rotation and scale of a scene object relative to its parent, and the parent/child
+// links of the hierarchy. Rotations are full 3D quaternions: the game turns objects about z and
+// mirrors sprites with a half turn about y. World values are derived from the parent chain on
+// demand, so a moved parent moves its children at once.
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <vector>
+
+namespace hex {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return owner_; }
+    Transform* parent() const { return parent_; }
+    const std::vector<Transform*>& children() const { return children_; }
+
+    // Re-parents, keeping the local values (the world pose follows the new parent).
+    void setParent(Transform* parent);
+
+    const glm::vec3& localPosition() const { return localPosition_; }
+    const glm::quat& localRotation() const { return localRotation_; }
+    const glm::vec3& localScale() const { return localScale_; }
+    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void setLocalRotation(const glm::quat& r) { localRotation_ = r; }
+    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+
+    glm::vec3 position() const;
+    glm::quat rotation() const;
+    // Product of the scales up the chain; what colliders and sprites size themselves by.
+    glm::vec3 lossyScale() const;
+    void setPosition(const glm::vec3& world);
+    void setRotation(const glm::quat& world);
+    void setPositionAndRotation(const glm::vec3& world, const glm::quat& rotation);
+
+    // World axes: local x and y turned by the world rotation.
+    glm::vec3 right() const;
+    glm::vec3 up() const;
+
+    glm::vec3 transformPoint(const glm::vec3& local) const;
+    glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
+
+private:
+    GameObject& owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+};
+
+// Euler angles in degrees, applied z first, then x, then y (the order level editors use), and
+// back. Angles come out in [0, 360).
+glm::quat eulerDegrees(const glm::vec3& degrees);
+glm::quat eulerDegrees(float x, float y, float z);
+glm::vec3 toEulerDegrees(const glm::quat& rotation);
+
+} // namespace hex

@@ -1,0 +1,130 @@
+#include "ContactQueue.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace hex {
+namespace {
+
+ColliderId idOf(b2Fixture* fixture) { return static_cast<ColliderId>(fixture->GetUserData().pointer); }
+
+std::uint64_t keyOf(ColliderId a, ColliderId b) { return (std::uint64_t{a} << 32) | b; }
+
+// Ids of the contact's colliders, smaller first; `flipped` when Box2D holds them the other way
+// round, which turns its A-to-B normal around.
+struct OrderedIds {
+    ColliderId a;
+    ColliderId b;
+    bool flipped;
+};
+
+OrderedIds orderedIds(b2Contact* contact) {
+    ColliderId a = idOf(contact->GetFixtureA());
+    ColliderId b = idOf(contact->GetFixtureB());
+    if (a < b) return {a, b, false};
+    return {b, a, true};
+}
+
+bool isTrigger(b2Contact* contact) { return contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor(); }
+
+void fillPoints(b2Contact* contact, bool flipped, ContactEvent& event) {
+    b2WorldManifold world;
+    contact->GetWorldManifold(&world);
+    event.pointCount = contact->GetManifold()->pointCount;
+    for (int i = 0; i < event.pointCount; ++i) event.points[i] = {world.points[i].x, world.points[i].y};
+    event.normal = flipped ? glm::vec2(-world.normal.x, -world.normal.y) : glm::vec2(world.normal.x, world.normal.y);
+}
+
+ContactEvent makeEvent(ContactKind kind, bool trigger, std::uint64_t key) {
+    ContactEvent event;
+    event.kind = kind;
+    event.trigger = trigger;
+    event.colliderA = static_cast<ColliderId>(key >> 32);
+    event.colliderB = static_cast<ColliderId>(key & 0xFFFFFFFFu);
+    return event;
+}
+
+} // namespace
+
+std::vector<ContactQueue::Pair>::iterator ContactQueue::find(std::uint64_t key) {
+    return std::lower_bound(pairs_.begin(), pairs_.end(), key,
+                            [](const Pair& pair, std::uint64_t k) { return pair.key < k; });
+}
+
+void ContactQueue::BeginContact(b2Contact* contact) {
+    const OrderedIds ids = orderedIds(contact);
+    const std::uint64_t key = keyOf(ids.a, ids.b);
+    auto it = find(key);
+    if (it != pairs_.end() && it->key == key) {
+        ++it->contacts;
+        it->held = false; // a held pair touching again simply carries on
+        return;
+    }
+    const bool trigger = isTrigger(contact);
+    pairs_.insert(it, Pair{key, 1, trigger, true, false, -1});
+    ContactEvent event = makeEvent(ContactKind::Begin, trigger, key);
+    if (!trigger) fillPoints(contact, ids.flipped, event);
+    out().push_back(event);
+}
+
+void ContactQueue::EndContact(b2Contact* contact) {
+    const OrderedIds ids = orderedIds(contact);
+    const std::uint64_t key = keyOf(ids.a, ids.b);
+    auto it = find(key);
+    if (it == pairs_.end() || it->key != key) return;
+    if (--it->contacts > 0) return;
+    if (holding_) {
+        it->held = true;
+        return;
+    }
+    out().push_back(makeEvent(ContactKind::End, it->trigger, key));
+    pairs_.erase(it);
+}
+
+void ContactQueue::beginStep() {
+    events_.clear();
+    events_.insert(events_.end(), pending_.begin(), pending_.end());
+    pending_.clear();
+    inStep_ = true;
+}
+
+void ContactQueue::endStep(b2World& world) {
+    for (const Pair& pair : pairs_)
+        if (pair.held && pair.contacts == 0) events_.push_back(makeEvent(ContactKind::End, pair.trigger, pair.key));
+    std::erase_if(pairs_, [](const Pair& pair) { return pair.held && pair.contacts == 0; });
+
+    for (Pair& pair : pairs_) {
+        if (pair.fresh) {
+            pair.fresh = false;
+            pair.stayEvent = -1;
+            continue;
+        }
+        pair.stayEvent = static_cast<int>(events_.size());
+        events_.push_back(makeEvent(ContactKind::Stay, pair.trigger, pair.key));
+    }
+    // Points of a solid Stay come from the first of its touching contacts in Box2D's list, which
+    // is in a fixed order for a given history.
+    for (b2Contact* contact = world.GetContactList(); contact; contact = contact->GetNext()) {
+        if (!contact->IsTouching() || isTrigger(contact)) continue;
+        const OrderedIds ids = orderedIds(contact);
+        const std::uint64_t key = keyOf(ids.a, ids.b);
+        auto it = find(key);
+        if (it == pairs_.end() || it->key != key || it->stayEvent < 0) continue;
+        ContactEvent& stay = events_[static_cast<std::size_t>(it->stayEvent)];
+        if (stay.pointCount == 0) fillPoints(contact, ids.flipped, stay);
+    }
+    inStep_ = false;
+}
+
+void ContactQueue::releaseHeld(ColliderId id) {
+    auto released = [id](const Pair& pair) {
+        const bool mine = static_cast<ColliderId>(pair.key >> 32) == id ||
+                          static_cast<ColliderId>(pair.key & 0xFFFFFFFFu) == id;
+        return mine && pair.held && pair.contacts == 0;
+    };
+    for (const Pair& pair : pairs_)
+        if (released(pair)) pending_.push_back(makeEvent(ContactKind::End, pair.trigger, pair.key));
+    std::erase_if(pairs_, released);
+}
+
+} // namespace hex

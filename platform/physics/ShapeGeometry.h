@@ -1,0 +1,29 @@
+#pragma once
+// Collider shapes as Box2D sees them, and the exact geometry the queries need. Box2D pads
+// polygons and edges with a skin (b2_polygonRadius) for stable contacts; the distances here
+// leave it out, so a query answers about the box the game asked for.
+#include <memory>
+#include <string>
+
+#include <box2d/box2d.h>
+#include <glm/vec2.hpp>
+
+#include "PhysicsTypes.h"
+
+namespace hex {
+
+// Builds the Box2D shape for a collider. Throws std::invalid_argument, starting with `where`,
+// for a shape Box2D would assert on: a non-finite number, a box side or a chain edge shorter than
+// b2_linearSlop (0.005), a radius <= 0, too few chain vertices, a loop that repeats its first vertex.
+std::unique_ptr<b2Shape> buildShape(const ColliderShape& shape, const std::string& where);
+
+inline b2Vec2 toB2(glm::vec2 v) { return {v.x, v.y}; }
+inline glm::vec2 toGlm(const b2Vec2& v) { return {v.x, v.y}; }
+
+// Distance between the surfaces of a circle and one child of a shape (0 when they overlap).
+float circleDistance(glm::vec2 center, float radius, const b2Shape& shape, int child, const b2Transform& xf);
+
+// The point of the shape's outline nearest to `point`, which lies outside the shape.
+glm::vec2 nearestOutlinePoint(const b2Shape& shape, const b2Transform& xf, glm::vec2 point);
+
+} // namespace hex

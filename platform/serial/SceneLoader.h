@@ -1,0 +1,92 @@
+#pragma once
+// Scene and template files. Loading checks the whole file (types, fields, value types, tags,
+// layers, template files) before anything is built; building makes the objects, sets every
+// field (references resolved now, against the built scene) and brings the objects to life.
+//
+// Scene file: { "settings": {...}, "objects": [ object, ... ] }
+// Object:     { "name", "tag", "layer", "active", "position", "rotation", "scale",
+//               "components": [ { "type": T, field: value, ... } ], "children": [ object, ... ] }
+//             or { "template": "path.json", "set": { T: { field: value } }, ...overrides }
+// Template file: one object.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/SceneSettings.h"
+#include "platform/core/Template.h"
+#include "platform/serial/FieldTable.h"
+
+namespace hex {
+
+class Scene;
+class TypeRegistry;
+struct ComponentType;
+
+struct FieldSpec {
+    const FieldDesc* field;
+    nlohmann::json value;
+    std::map<std::string, TemplateRef> templates; // template files this value names, loaded
+};
+
+struct ComponentSpec {
+    const ComponentType* type = nullptr;
+    std::vector<FieldSpec> fields;
+};
+
+struct ObjectSpec {
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool active = true;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+    std::vector<ComponentSpec> components;
+    std::vector<ObjectSpec> children;
+    std::string file; // where it was written, for messages
+    std::string path; // its path inside that file
+    std::string templateFile; // the template it was made from, if any
+};
+
+// Loaded scene 0: its settings and objects; rebuilt from this on every restart.
+struct SceneFile {
+    std::string file;
+    SceneSettings settings;
+    std::vector<ObjectSpec> objects;
+};
+
+class SceneLoader {
+public:
+    explicit SceneLoader(const TypeRegistry& registry) : registry_(registry) {}
+
+    // Throws SceneError naming file, object, component and field.
+    std::shared_ptr<const SceneFile> loadScene(const std::filesystem::path& file);
+    // A scene given as a JSON value; paths inside it are relative to `baseDir`.
+    std::shared_ptr<const SceneFile> loadSceneValue(const nlohmann::json& scene, const std::string& name,
+                                                   const std::filesystem::path& baseDir);
+
+    // Builds the loaded scene into `scene` and sets it as the scene's scene 0.
+    static void instantiate(Scene& scene, std::shared_ptr<const SceneFile> file);
+
+private:
+    class Checker;
+    friend class Checker;
+    SceneSettings parseSettings(const nlohmann::json& value, const std::string& file);
+    ObjectSpec parseObject(const nlohmann::json& value, const std::string& file, const std::filesystem::path& dir,
+                           const std::string& parentPath, const SceneSettings& settings);
+    ComponentSpec parseComponent(const nlohmann::json& value, const std::string& where, const std::filesystem::path& dir,
+                                 const SceneSettings& settings);
+    void parseFields(ComponentSpec& spec, const nlohmann::json& fields, const std::string& where,
+                     const std::filesystem::path& dir, const SceneSettings& settings, bool skipType);
+    TemplateRef loadTemplate(const std::filesystem::path& file, const SceneSettings& settings);
+
+    const TypeRegistry& registry_;
+    std::map<std::string, TemplateRef> templates_;
+};
+
+} // namespace hex

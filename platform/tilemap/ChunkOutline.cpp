@@ -1,0 +1,116 @@
+#include "platform/tilemap/ChunkOutline.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <string>
+
+namespace hex {
+
+namespace {
+
+// Directions in counter-clockwise order, so turning left is +1 and right is +3 (mod 4).
+enum Direction : int { East, North, West, South };
+constexpr std::array<glm::ivec2, 4> Steps{{{1, 0}, {0, 1}, {-1, 0}, {0, -1}}};
+
+// Directed boundary edges of one chunk, indexed by start corner and direction.
+class EdgeSet {
+public:
+    EdgeSet(int cornersX, int cornersY)
+        : cornersX_(cornersX), edges_(static_cast<std::size_t>(cornersX) * static_cast<std::size_t>(cornersY)) {}
+
+    void add(glm::ivec2 corner, int direction) { at(corner)[static_cast<std::size_t>(direction)] = Present; }
+    bool has(glm::ivec2 corner, int direction) const {
+        return at(corner)[static_cast<std::size_t>(direction)] != Absent;
+    }
+    bool unused(glm::ivec2 corner, int direction) const {
+        return at(corner)[static_cast<std::size_t>(direction)] == Present;
+    }
+    void use(glm::ivec2 corner, int direction) { at(corner)[static_cast<std::size_t>(direction)] = Used; }
+
+private:
+    enum State : std::uint8_t { Absent, Present, Used };
+    using Corner = std::array<State, 4>;
+
+    Corner& at(glm::ivec2 c) { return edges_[index(c)]; }
+    const Corner& at(glm::ivec2 c) const { return edges_[index(c)]; }
+    std::size_t index(glm::ivec2 c) const {
+        return static_cast<std::size_t>(c.y) * static_cast<std::size_t>(cornersX_) + static_cast<std::size_t>(c.x);
+    }
+
+    int cornersX_;
+    std::vector<Corner> edges_;
+};
+
+// Every corner a boundary edge arrives at has as many edges leaving it, so when neither a left
+// turn nor going straight is possible the right turn is there. At a corner shared by two
+// diagonal cells the left turn keeps hugging the cell the loop is already walking around, which
+// is what splits corner-touching cells into separate loops.
+int nextDirection(const EdgeSet& edges, glm::ivec2 corner, int arriving) {
+    const int left = (arriving + 1) % 4;
+    if (edges.has(corner, left)) return left;
+    if (edges.has(corner, arriving)) return arriving;
+    return (arriving + 3) % 4;
+}
+
+OutlineLoop traceLoop(EdgeSet& edges, glm::ivec2 start, int startDirection, glm::vec2 offset) {
+    std::vector<std::pair<glm::ivec2, int>> walk;
+    glm::ivec2 corner = start;
+    int direction = startDirection;
+    do {
+        edges.use(corner, direction);
+        walk.emplace_back(corner, direction);
+        corner += Steps[static_cast<std::size_t>(direction)];
+        direction = nextDirection(edges, corner, direction);
+    } while (corner != start || direction != startDirection);
+
+    OutlineLoop loop;
+    for (std::size_t i = 0; i < walk.size(); ++i) {
+        const int arriving = walk[(i + walk.size() - 1) % walk.size()].second;
+        if (walk[i].second == arriving) continue;
+        const glm::ivec2 c = walk[i].first;
+        loop.emplace_back(offset.x + static_cast<float>(c.x), offset.y + static_cast<float>(c.y));
+    }
+    return loop;
+}
+
+} // namespace
+
+std::vector<OutlineLoop> buildChunkOutline(const TileGrid& grid, glm::ivec2 chunk) {
+    const glm::ivec2 count = grid.chunkCount();
+    if (chunk.x < 0 || chunk.y < 0 || chunk.x >= count.x || chunk.y >= count.y)
+        throw std::out_of_range("chunk (" + std::to_string(chunk.x) + ", " + std::to_string(chunk.y) +
+                                ") is outside the grid's " + std::to_string(count.x) + " x " +
+                                std::to_string(count.y) + " chunks");
+
+    const glm::ivec2 first = chunk * TileGrid::ChunkSize;
+    const glm::ivec2 size{std::min(TileGrid::ChunkSize, grid.width() - first.x),
+                          std::min(TileGrid::ChunkSize, grid.height() - first.y)};
+    auto solid = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < size.x && y < size.y && grid.isSolid(first + glm::ivec2(x, y));
+    };
+
+    EdgeSet edges(size.x + 1, size.y + 1);
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) {
+            if (!solid(x, y)) continue;
+            if (!solid(x, y - 1)) edges.add({x, y}, East);
+            if (!solid(x + 1, y)) edges.add({x + 1, y}, North);
+            if (!solid(x, y + 1)) edges.add({x + 1, y + 1}, West);
+            if (!solid(x - 1, y)) edges.add({x, y + 1}, South);
+        }
+    }
+
+    std::vector<OutlineLoop> loops;
+    const glm::vec2 offset(static_cast<float>(first.x), static_cast<float>(first.y));
+    for (int y = 0; y <= size.y; ++y) {
+        for (int x = 0; x <= size.x; ++x) {
+            for (int d = East; d <= South; ++d) {
+                if (edges.unused({x, y}, d)) loops.push_back(traceLoop(edges, {x, y}, d, offset));
+            }
+        }
+    }
+    return loops;
+}
+
+} // namespace hex

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/tilemap/TileGrid.h"
+
+#include <glm/vec2.hpp>
+
+#include <vector>
+
+namespace hex {
+
+// A closed loop of corner points in the grid's own space (tile units from the grid's bottom-left
+// corner). The first point is not repeated at the end. Solid cells lie to the left of every edge:
+// outer boundaries run counter-clockwise and holes clockwise, which is the winding a one-sided
+// Box2D chain loop needs to push bodies out of the solid side.
+using OutlineLoop = std::vector<glm::vec2>;
+
+// The outline of the solid cells of one chunk, clipped to the chunk so that an edit only ever
+// changes its own chunk's loops. Straight runs are merged into single edges, and two cells that
+// touch only at a corner get separate loops (a loop never visits a point twice, as Box2D wants).
+// Throws std::out_of_range for a chunk outside grid.chunkCount().
+std::vector<OutlineLoop> buildChunkOutline(const TileGrid& grid, glm::ivec2 chunk);
+
+} // namespace hex
