@@ -8,13 +8,13 @@ namespace hex {
 
 void Invoker::invoke(Component& owner, const Operation& op, float delay) {
     if (!owner.isActiveAndEnabled()) return;
-    calls_.push_back({&owner, &op, clock_.game + toNanos(delay), 0, true});
+    calls_.push_back({&owner, &op, clock_.game + toTicks(delay), 0, true});
 }
 
 void Invoker::invokeRepeating(Component& owner, const Operation& op, float delay, float period) {
     if (!owner.isActiveAndEnabled()) return;
     // A period of zero or less would fire without end within one frame: it fires once.
-    calls_.push_back({&owner, &op, clock_.game + toNanos(delay), std::max<Nanos>(toNanos(period), 0), true});
+    calls_.push_back({&owner, &op, clock_.game + toTicks(delay), std::max<Ticks>(toTicks(period), 0), true});
 }
 
 void Invoker::cancel(const Component& owner) {

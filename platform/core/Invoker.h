@@ -26,8 +26,8 @@ private:
     struct Call {
         Component* owner;
         const Operation* op;
-        Nanos due;
-        Nanos period; // 0: once
+        Ticks due;
+        Ticks period; // 0: once
         bool live;
     };
     const Clock& clock_;

@@ -6,8 +6,8 @@
 namespace hex {
 
 Scene::Scene(SceneSettings settings, std::uint32_t seed) : settings_(std::move(settings)), random_(seed) {
-    clock_.step = toNanos(settings_.physicsStep);
-    clock_.maxFrame = toNanos(settings_.maxFrame);
+    clock_.step = toTicks(settings_.physicsStep);
+    clock_.maxFrame = toTicks(settings_.maxFrame);
 }
 
 Scene::~Scene() {
@@ -195,9 +195,9 @@ void Scene::frame(float realDeltaSeconds) {
     ++clock_.frames;
     for (auto& entry : systems_) entry.system->beginFrame(*this);
 
-    const Nanos real = std::clamp<Nanos>(toNanos(realDeltaSeconds), 0, clock_.maxFrame);
+    const Ticks real = std::clamp<Ticks>(toTicks(realDeltaSeconds), 0, clock_.maxFrame);
     clock_.real += real;
-    clock_.frameLength = static_cast<Nanos>(std::llround(static_cast<double>(real) * clock_.timeScale));
+    clock_.frameLength = static_cast<Ticks>(std::llround(static_cast<double>(real) * clock_.timeScale));
     clock_.game += clock_.frameLength;
     clock_.accumulator += clock_.frameLength;
 
@@ -268,6 +268,7 @@ void Scene::flushDestroys() {
 
 void Scene::reloadScene0() {
     loadRequested_ = false;
+    ++reloadCount_;
     for (auto& entry : systems_) entry.system->sceneUnloading(*this);
     for (GameObject* root : roots())
         if (!root->surviveLoad_) destroy(*root);

@@ -61,6 +61,8 @@ public:
     void setSceneBuilder(std::function<void(Scene&)> builder) { builder_ = std::move(builder); }
     void loadScene0() { loadRequested_ = true; }
     bool loadPending() const { return loadRequested_; }
+    // How many times scene 0 has been loaded again (run restarts).
+    std::uint64_t reloadCount() const { return reloadCount_; }
 
     // --- time --------------------------------------------------------------------------------
     // Game time and frame time: the frame's values in frame callbacks, the physics clock and the
@@ -128,7 +130,7 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::uint64_t nextOrder_ = 0;
     bool loadRequested_ = false;
-    bool anyDestroyed_ = false;
+    std::uint64_t reloadCount_ = 0;
     std::function<void(Scene&)> builder_;
 };
 

@@ -89,7 +89,7 @@ int Scheduler::runningCount(const Component& owner) const {
 void Scheduler::wait(std::uint32_t slot, WaitKind kind, float seconds) {
     if (slots_[slot].cancelled) return; // it is destroyed as soon as it returns to resume()
     const std::uint32_t generation = slots_[slot].generation;
-    const Nanos now = clock_.inPhysics ? clock_.physics : clock_.game;
+    const Ticks now = clock_.inPhysics ? clock_.physics : clock_.game;
     switch (kind) {
     case WaitKind::PhysicsStep:
         physicsWaits_.push_back({slot, generation, 0, clock_.physicsSteps});
@@ -98,10 +98,10 @@ void Scheduler::wait(std::uint32_t slot, WaitKind kind, float seconds) {
         frameWaits_.push_back({slot, generation, 0, clock_.frames});
         break;
     case WaitKind::GameSeconds:
-        gameWaits_.push_back({slot, generation, now + toNanos(seconds), clock_.frames});
+        gameWaits_.push_back({slot, generation, now + toTicks(seconds), clock_.frames});
         break;
     case WaitKind::RealSeconds:
-        realWaits_.push_back({slot, generation, clock_.real + toNanos(seconds), clock_.frames});
+        realWaits_.push_back({slot, generation, clock_.real + toTicks(seconds), clock_.frames});
         break;
     }
 }

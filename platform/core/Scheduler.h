@@ -48,7 +48,7 @@ private:
     struct Waiting {
         std::uint32_t slot;
         std::uint32_t generation;
-        Nanos due;                // for timed waits
+        Ticks due;                // for timed waits
         std::uint64_t afterCount; // frame or physics step count that must be passed
     };
 

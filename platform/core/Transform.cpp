@@ -85,7 +85,8 @@ glm::vec3 toEulerDegrees(const glm::quat& q) {
         if (d < 0.0f) d += 360.0f;
         // Snap what is 360 within rounding to 0, so a zero turn does not print as 359.99997.
         if (d >= 359.9999f) d = 0.0f;
-        return d;
+        return d + 0.0f; // no -0
+
     };
     return {wrap(x), wrap(y), wrap(z)};
 }

@@ -18,6 +18,8 @@ std::string describeJsonType(const nlohmann::json& v) {
 nlohmann::json floatToJson(float value) {
     if (!std::isfinite(value)) return nullptr;
     char buffer[32];
+    // Whole values print as integers (21, not 21.0), as outside tools expect of counts and steps.
+    if (value == std::trunc(value) && std::abs(value) < 9.0e15f) return static_cast<std::int64_t>(value);
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::stod(std::string(buffer, result.ptr));
 }

@@ -1,0 +1,90 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+#ifndef HEXGUN_DATA_DIR
+#define HEXGUN_DATA_DIR "."
+#endif
+
+namespace hex {
+namespace {
+
+float positiveNumber(const std::string& flag, const std::string& text) {
+    float value = 0.0f;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0.0f)
+        throw UsageError(flag + " expects a number above 0, got \"" + text + "\"");
+    return value;
+}
+
+std::uint32_t seedNumber(const std::string& text) {
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        throw UsageError("--seed expects a whole number from 0 to 4294967295, got \"" + text + "\"");
+    return value;
+}
+
+} // namespace
+
+std::filesystem::path bundledScene() { return std::filesystem::path(HEXGUN_DATA_DIR) / "scene" / "scene0.json"; }
+
+const char* usageText() {
+    return "usage:\n"
+           "  hexgun                          play the bundled scene in a window\n"
+           "  hexgun --scene PATH             play another scene\n"
+           "  hexgun headless [--seconds S] [--frame-time DT] [--seed N] [--bot idle|random|play]\n"
+           "                  [--scene PATH] [--screenshot FILE.png]\n"
+           "                                  run without a window; print one JSON summary line\n"
+           "  hexgun scenario FILE.json       run a scripted scenario; print one JSON line per dump\n";
+}
+
+Command parseCommandLine(const std::vector<std::string>& args) {
+    Command command;
+    command.headless.scene = bundledScene();
+    std::size_t i = 0;
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        command.mode = Mode::Help;
+        return command;
+    }
+    if (!args.empty() && args[0] == "scenario") {
+        if (args.size() != 2) throw UsageError("scenario expects exactly one FILE.json");
+        command.mode = Mode::Scenario;
+        command.scenario = args[1];
+        return command;
+    }
+    if (!args.empty() && args[0] == "headless") {
+        command.mode = Mode::Headless;
+        i = 1;
+    }
+    const bool headless = command.mode == Mode::Headless;
+    for (; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw UsageError(flag + " expects a value");
+            return args[++i];
+        };
+        if (flag == "--scene") {
+            command.headless.scene = value();
+        } else if (headless && flag == "--seconds") {
+            command.headless.seconds = positiveNumber(flag, value());
+        } else if (headless && flag == "--frame-time") {
+            command.headless.frameTime = positiveNumber(flag, value());
+        } else if (headless && flag == "--seed") {
+            command.headless.seed = seedNumber(value());
+        } else if (headless && flag == "--bot") {
+            const std::string& name = value();
+            const auto bot = botFromName(name);
+            if (!bot) throw UsageError("--bot expects idle, random or play, got \"" + name + "\"");
+            command.headless.bot = *bot;
+        } else if (headless && flag == "--screenshot") {
+            command.headless.screenshot = value();
+        } else {
+            throw UsageError("unknown argument \"" + flag + "\"");
+        }
+    }
+    return command;
+}
+
+} // namespace hex

@@ -1,0 +1,18 @@
+#pragma once
+// Everything a run of the game needs besides the scene file: the component types scene files may
+// name, and the systems every scene gets (input, physics, audio).
+#include <cstdint>
+#include <memory>
+
+#include "platform/core/Scene.h"
+#include "platform/serial/SceneLoader.h"
+#include "platform/serial/TypeRegistry.h"
+
+namespace hex {
+
+const TypeRegistry& gameTypes();
+
+// A scene made from a loaded scene file, with its systems, built and alive.
+std::unique_ptr<Scene> startScene(std::shared_ptr<const SceneFile> file, std::uint32_t seed);
+
+} // namespace hex

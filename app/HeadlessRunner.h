@@ -1,0 +1,25 @@
+#pragma once
+// `hexgun headless`: runs a scene without a window for a number of seconds of fixed frames,
+// with a bot on the controls, and prints one JSON summary line.
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+#include "app/Bot.h"
+
+namespace hex {
+
+struct HeadlessOptions {
+    float seconds = 10.0f;
+    float frameTime = 1.0f / 60.0f;
+    std::uint32_t seed = 1;
+    BotKind bot = BotKind::Play;
+    std::filesystem::path scene;
+    std::filesystem::path screenshot; // empty: none
+};
+
+// Throws SceneError for a bad scene.
+void runHeadless(const HeadlessOptions& options, std::ostream& out);
+
+} // namespace hex
