@@ -35,6 +35,7 @@ public:
         return *found;
     }
     TemplateRef loadTemplate(std::string_view) override { fail("template fields cannot be set from a scenario"); }
+    std::string filePath(std::string_view) override { fail("file fields cannot be set from a scenario"); }
     bool checkingOnly() const override { return false; }
     [[noreturn]] void fail(const std::string& message) override { throw SceneError(where_ + ": " + message); }
 

@@ -1,10 +1,8 @@
 #include "platform/nav/FlowField.h"
 
 #include <array>
-#include <functional>
 #include <limits>
 #include <numbers>
-#include <queue>
 
 namespace hex {
 
@@ -22,7 +20,22 @@ constexpr std::array<glm::ivec2, 8> Neighbours{
 struct Open {
     float distance;
     std::size_t slot;
-    bool operator>(const Open& other) const { return distance > other.distance; }
+};
+
+// Cells are settled in order of distance, so the cells one straight step further come in order
+// too, and so do those one diagonal step further: a first-in-first-out queue per step length,
+// taking whichever front is nearer, is an exact Dijkstra search without a heap.
+class OpenQueue {
+public:
+    explicit OpenQueue(std::size_t room) { items_.reserve(room); }
+    bool empty() const { return head_ == items_.size(); }
+    const Open& front() const { return items_[head_]; }
+    void pop() { ++head_; }
+    void push(Open open) { items_.push_back(open); }
+
+private:
+    std::vector<Open> items_;
+    std::size_t head_ = 0;
 };
 
 } // namespace
@@ -37,19 +50,28 @@ FlowField::FlowField(const TileGrid& grid, glm::ivec2 destination)
 
     std::vector<std::uint8_t> free(slots, 0);
     for (int y = 0; y < height_; ++y) {
-        for (int x = 0; x < width_; ++x) free[slot({x, y})] = grid.isSolid({x, y}) ? 0 : 1;
+        for (int x = 0; x < width_; ++x)
+            free[slot({x, y})] = grid.isSolid({x, y}) ? 0 : 1;
     }
     std::array<std::ptrdiff_t, 8> offset{};
-    for (std::size_t k = 0; k < Neighbours.size(); ++k) offset[k] = Neighbours[k].x + Neighbours[k].y * stride;
+    for (std::size_t k = 0; k < Neighbours.size(); ++k)
+        offset[k] = Neighbours[k].x + Neighbours[k].y * stride;
 
-    std::priority_queue<Open, std::vector<Open>, std::greater<>> open;
+    // Room for one entry per cell up front: growing the queues during the search cost about a
+    // quarter of a build on a 400 x 100 level.
+    OpenQueue straight(slots);
+    OpenQueue diagonal(slots);
     const std::size_t start = slot(destination);
     distance_[start] = 0.0f;
     step_[start] = Arrived;
-    open.push({0.0f, start});
-    while (!open.empty()) {
-        const Open current = open.top();
-        open.pop();
+    straight.push({0.0f, start});
+    while (!straight.empty() || !diagonal.empty()) {
+        OpenQueue& nearer =
+            diagonal.empty() || (!straight.empty() && straight.front().distance <= diagonal.front().distance)
+                ? straight
+                : diagonal;
+        const Open current = nearer.front();
+        nearer.pop();
         if (current.distance > distance_[current.slot]) continue;
         const auto here = static_cast<std::ptrdiff_t>(current.slot);
         for (std::size_t k = 0; k < 8; ++k) {
@@ -64,7 +86,7 @@ FlowField::FlowField(const TileGrid& grid, glm::ivec2 destination)
                 // The way back from `there` is the opposite of the way out: index k ^ 2 for both
                 // halves of the table as laid out above.
                 step_[there] = static_cast<std::uint8_t>(k ^ 2u);
-                open.push({d, there});
+                (k < 4 ? straight : diagonal).push({d, there});
             }
         }
     }
@@ -86,6 +108,8 @@ std::optional<glm::ivec2> FlowField::nextStep(glm::ivec2 cell) const {
     return cell + Neighbours[step];
 }
 
-float FlowField::distance(glm::ivec2 cell) const { return reachable(cell) ? distance_[slot(cell)] : Unreached; }
+float FlowField::distance(glm::ivec2 cell) const {
+    return reachable(cell) ? distance_[slot(cell)] : Unreached;
+}
 
 } // namespace hex

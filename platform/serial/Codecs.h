@@ -20,6 +20,13 @@
 
 namespace hex {
 
+// A file a field names (a level map, a sprite sheet), written relative to the file that names
+// it and held as a path the program can open.
+struct AssetPath {
+    std::string path;
+    bool empty() const { return path.empty(); }
+};
+
 // A colour [r, g, b, a] in 0..1.
 struct Color {
     float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
@@ -68,6 +75,16 @@ struct FieldCodec<std::string> {
         out = v.get<std::string>();
     }
     static nlohmann::json write(const std::string& v) { return v; }
+};
+
+template <>
+struct FieldCodec<AssetPath> {
+    static constexpr const char* kind = "file";
+    static void read(const nlohmann::json& v, AssetPath& out, FieldContext& ctx) {
+        if (!v.is_string()) ctx.fail("expected a file path, got " + describeJsonType(v));
+        out.path = v.get<std::string>().empty() ? std::string() : ctx.filePath(v.get<std::string>());
+    }
+    static nlohmann::json write(const AssetPath& a) { return a.path; }
 };
 
 template <>

@@ -27,6 +27,8 @@ public:
     virtual GameObject& resolve(std::string_view path) = 0;
     // Loads a template file named relative to the file being read.
     virtual TemplateRef loadTemplate(std::string_view path) = 0;
+    // A file (a level, a sprite sheet) named relative to the file being read, as a usable path.
+    virtual std::string filePath(std::string_view relative) = 0;
     // True while a file is only being checked: references are checked for form, not resolved.
     virtual bool checkingOnly() const = 0;
     [[noreturn]] virtual void fail(const std::string& message) = 0;

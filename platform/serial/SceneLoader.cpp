@@ -25,8 +25,9 @@ std::string fileLabel(const fs::path& file) { return file.lexically_normal().gen
 // files are loaded (and remembered, so building does not need the loader).
 class CheckContext final : public FieldContext {
 public:
-    CheckContext(std::string where, std::function<TemplateRef(std::string_view)> load, std::map<std::string, TemplateRef>& seen)
-        : where_(std::move(where)), load_(std::move(load)), seen_(seen) {}
+    CheckContext(std::string where, std::function<TemplateRef(std::string_view)> load, std::map<std::string, TemplateRef>& seen,
+                 fs::path dir = {})
+        : where_(std::move(where)), load_(std::move(load)), seen_(seen), dir_(std::move(dir)) {}
     GameObject* holder() override { return nullptr; }
     GameObject& resolve(std::string_view) override { fail("internal: references are not resolved while checking"); }
     TemplateRef loadTemplate(std::string_view path) override {
@@ -34,6 +35,7 @@ public:
         seen_[std::string(path)] = t;
         return t;
     }
+    std::string filePath(std::string_view relative) override { return fileLabel(dir_ / fs::path(relative)); }
     bool checkingOnly() const override { return true; }
     [[noreturn]] void fail(const std::string& message) override { failAt(where_, message); }
 
@@ -41,12 +43,13 @@ private:
     std::string where_;
     std::function<TemplateRef(std::string_view)> load_;
     std::map<std::string, TemplateRef>& seen_;
+    fs::path dir_;
 };
 
 class ApplyContext final : public FieldContext {
 public:
-    ApplyContext(GameObject& holder, std::string where, const std::map<std::string, TemplateRef>& templates)
-        : holder_(holder), where_(std::move(where)), templates_(templates) {}
+    ApplyContext(GameObject& holder, std::string where, const FieldSpec& spec)
+        : holder_(holder), where_(std::move(where)), templates_(spec.templates), dir_(spec.baseDir) {}
     GameObject* holder() override { return &holder_; }
     GameObject& resolve(std::string_view path) override {
         GameObject* found = resolveObjectPath(holder_, path);
@@ -58,6 +61,7 @@ public:
         if (it == templates_.end()) fail("internal: template \"" + std::string(path) + "\" was not loaded");
         return it->second;
     }
+    std::string filePath(std::string_view relative) override { return fileLabel(dir_ / fs::path(relative)); }
     bool checkingOnly() const override { return false; }
     [[noreturn]] void fail(const std::string& message) override { failAt(where_, message); }
 
@@ -65,6 +69,7 @@ private:
     GameObject& holder_;
     std::string where_;
     const std::map<std::string, TemplateRef>& templates_;
+    fs::path dir_;
 };
 
 struct PendingComponent {
@@ -90,7 +95,7 @@ void applyFields(const std::vector<PendingComponent>& pending) {
     for (const PendingComponent& p : pending)
         for (const FieldSpec& f : p.spec->fields) {
             ApplyContext ctx(p.component->gameObject(), p.object->file + ": " + p.object->path + ": " + p.spec->type->name + "." + f.field->name,
-                             f.templates);
+                             f);
             // Paths inside a template resolve from where the copy stands in the scene.
             f.field->read(*p.component, f.value, ctx);
         }
@@ -189,8 +194,9 @@ void SceneLoader::parseFields(ComponentSpec& spec, const json& fields, const std
         if (skipType && key == "type") continue;
         const FieldDesc* field = table ? table->find(key) : nullptr;
         if (!field) failAt(where + "." + key, "unknown field of " + spec.type->name);
-        FieldSpec f{field, value, {}};
-        CheckContext ctx(where + "." + key, [&](std::string_view p) { return loadTemplate(dir / fs::path(p), settings); }, f.templates);
+        FieldSpec f{field, value, {}, dir};
+        CheckContext ctx(where + "." + key, [&](std::string_view p) { return loadTemplate(dir / fs::path(p), settings); }, f.templates,
+                         dir);
         field->read(*scratch, value, ctx);
         std::erase_if(spec.fields, [&](const FieldSpec& old) { return old.field == field; });
         spec.fields.push_back(std::move(f));

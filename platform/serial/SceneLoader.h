@@ -31,6 +31,7 @@ struct FieldSpec {
     const FieldDesc* field;
     nlohmann::json value;
     std::map<std::string, TemplateRef> templates; // template files this value names, loaded
+    std::filesystem::path baseDir;                // of the file that wrote the value
 };
 
 struct ComponentSpec {

@@ -17,7 +17,8 @@ constexpr std::array<glm::ivec2, 4> Steps{{{1, 0}, {0, 1}, {-1, 0}, {0, -1}}};
 class EdgeSet {
 public:
     EdgeSet(int cornersX, int cornersY)
-        : cornersX_(cornersX), edges_(static_cast<std::size_t>(cornersX) * static_cast<std::size_t>(cornersY)) {}
+        : cornersX_(cornersX),
+          edges_(static_cast<std::size_t>(cornersX) * static_cast<std::size_t>(cornersY)) {}
 
     void add(glm::ivec2 corner, int direction) { at(corner)[static_cast<std::size_t>(direction)] = Present; }
     bool has(glm::ivec2 corner, int direction) const {
@@ -35,7 +36,8 @@ private:
     Corner& at(glm::ivec2 c) { return edges_[index(c)]; }
     const Corner& at(glm::ivec2 c) const { return edges_[index(c)]; }
     std::size_t index(glm::ivec2 c) const {
-        return static_cast<std::size_t>(c.y) * static_cast<std::size_t>(cornersX_) + static_cast<std::size_t>(c.x);
+        return static_cast<std::size_t>(c.y) * static_cast<std::size_t>(cornersX_) +
+               static_cast<std::size_t>(c.x);
     }
 
     int cornersX_;
@@ -43,9 +45,9 @@ private:
 };
 
 // Every corner a boundary edge arrives at has as many edges leaving it, so when neither a left
-// turn nor going straight is possible the right turn is there. At a corner shared by two
-// diagonal cells the left turn keeps hugging the cell the loop is already walking around, which
-// is what splits corner-touching cells into separate loops.
+// turn nor going straight is possible the right turn is there. Only corners shared by two
+// diagonal cells offer a choice; either is a real corner of the outline, and the walk below cuts
+// apart whatever loops pass such a corner twice.
 int nextDirection(const EdgeSet& edges, glm::ivec2 corner, int arriving) {
     const int left = (arriving + 1) % 4;
     if (edges.has(corner, left)) return left;
@@ -53,17 +55,9 @@ int nextDirection(const EdgeSet& edges, glm::ivec2 corner, int arriving) {
     return (arriving + 3) % 4;
 }
 
-OutlineLoop traceLoop(EdgeSet& edges, glm::ivec2 start, int startDirection, glm::vec2 offset) {
-    std::vector<std::pair<glm::ivec2, int>> walk;
-    glm::ivec2 corner = start;
-    int direction = startDirection;
-    do {
-        edges.use(corner, direction);
-        walk.emplace_back(corner, direction);
-        corner += Steps[static_cast<std::size_t>(direction)];
-        direction = nextDirection(edges, corner, direction);
-    } while (corner != start || direction != startDirection);
+using Walk = std::vector<std::pair<glm::ivec2, int>>; // corner and the direction leaving it
 
+void addLoop(const Walk& walk, glm::vec2 offset, std::vector<OutlineLoop>& loops) {
     OutlineLoop loop;
     for (std::size_t i = 0; i < walk.size(); ++i) {
         const int arriving = walk[(i + walk.size() - 1) % walk.size()].second;
@@ -71,7 +65,39 @@ OutlineLoop traceLoop(EdgeSet& edges, glm::ivec2 start, int startDirection, glm:
         const glm::ivec2 c = walk[i].first;
         loop.emplace_back(offset.x + static_cast<float>(c.x), offset.y + static_cast<float>(c.y));
     }
-    return loop;
+    loops.push_back(std::move(loop));
+}
+
+// Walks one boundary from a starting edge back to it. At a corner where two diagonal cells meet
+// the walk may pass twice (around two cells touching there, or around a hole touching the outside
+// there); the stretch between the two visits is cut off as a loop of its own, so that no loop
+// revisits a point. Both turns at such a corner are real corners, so cutting keeps every edge
+// and the winding of both parts.
+void traceLoops(EdgeSet& edges, glm::ivec2 start, int startDirection, glm::ivec2 corners, glm::vec2 offset,
+                std::vector<OutlineLoop>& loops) {
+    Walk walk;
+    std::vector<int> visitedAt(static_cast<std::size_t>(corners.x) * static_cast<std::size_t>(corners.y), -1);
+    auto visit = [&](glm::ivec2 c) -> int& {
+        return visitedAt[static_cast<std::size_t>(c.y) * static_cast<std::size_t>(corners.x) +
+                         static_cast<std::size_t>(c.x)];
+    };
+    glm::ivec2 corner = start;
+    int direction = startDirection;
+    do {
+        if (const int earlier = visit(corner); earlier >= 0) {
+            const auto from = walk.begin() + earlier;
+            for (auto it = from; it != walk.end(); ++it)
+                visit(it->first) = -1;
+            addLoop(Walk(from, walk.end()), offset, loops);
+            walk.erase(from, walk.end());
+        }
+        edges.use(corner, direction);
+        visit(corner) = static_cast<int>(walk.size());
+        walk.emplace_back(corner, direction);
+        corner += Steps[static_cast<std::size_t>(direction)];
+        direction = nextDirection(edges, corner, direction);
+    } while (corner != start || direction != startDirection);
+    addLoop(walk, offset, loops);
 }
 
 } // namespace
@@ -106,7 +132,7 @@ std::vector<OutlineLoop> buildChunkOutline(const TileGrid& grid, glm::ivec2 chun
     for (int y = 0; y <= size.y; ++y) {
         for (int x = 0; x <= size.x; ++x) {
             for (int d = East; d <= South; ++d) {
-                if (edges.unused({x, y}, d)) loops.push_back(traceLoop(edges, {x, y}, d, offset));
+                if (edges.unused({x, y}, d)) traceLoops(edges, {x, y}, d, size + 1, offset, loops);
             }
         }
     }

@@ -15,8 +15,9 @@ namespace hex {
 using OutlineLoop = std::vector<glm::vec2>;
 
 // The outline of the solid cells of one chunk, clipped to the chunk so that an edit only ever
-// changes its own chunk's loops. Straight runs are merged into single edges, and two cells that
-// touch only at a corner get separate loops (a loop never visits a point twice, as Box2D wants).
+// changes its own chunk's loops. Straight runs are merged into single edges, and no loop visits a
+// point twice: two cells that touch only at a corner get separate loops, and so does a hole that
+// touches the outside at a corner. Loops may share such a point with each other.
 // Throws std::out_of_range for a chunk outside grid.chunkCount().
 std::vector<OutlineLoop> buildChunkOutline(const TileGrid& grid, glm::ivec2 chunk);
 

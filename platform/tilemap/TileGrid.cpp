@@ -23,9 +23,13 @@ int floorToCell(float v) {
     return static_cast<int>(std::floor(v));
 }
 
-int chunksFor(int cells) { return (cells + TileGrid::ChunkSize - 1) / TileGrid::ChunkSize; }
+int chunksFor(int cells) {
+    return (cells + TileGrid::ChunkSize - 1) / TileGrid::ChunkSize;
+}
 
-int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int floorDiv(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
 
 std::string cellText(glm::ivec2 cell) {
     return "(" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ")";
@@ -33,7 +37,9 @@ std::string cellText(glm::ivec2 cell) {
 
 } // namespace
 
-void TileColliderTable::set(TileId id, ColliderType type) { types_[id] = type; }
+void TileColliderTable::set(TileId id, ColliderType type) {
+    types_[id] = type;
+}
 
 ColliderType TileColliderTable::get(TileId id) const {
     if (id == 0) return ColliderType::None;
@@ -58,7 +64,8 @@ bool TileGrid::inBounds(glm::ivec2 cell) const {
 }
 
 std::size_t TileGrid::indexOf(glm::ivec2 cell) const {
-    return static_cast<std::size_t>(cell.y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(cell.x);
+    return static_cast<std::size_t>(cell.y) * static_cast<std::size_t>(width_) +
+           static_cast<std::size_t>(cell.x);
 }
 
 std::size_t TileGrid::chunkIndexOf(glm::ivec2 chunk) const {
@@ -66,12 +73,14 @@ std::size_t TileGrid::chunkIndexOf(glm::ivec2 chunk) const {
            static_cast<std::size_t>(chunk.x);
 }
 
-TileId TileGrid::getTile(glm::ivec2 cell) const { return inBounds(cell) ? tiles_[indexOf(cell)] : 0; }
+TileId TileGrid::getTile(glm::ivec2 cell) const {
+    return inBounds(cell) ? tiles_[indexOf(cell)] : 0;
+}
 
 void TileGrid::setTile(glm::ivec2 cell, TileId id) {
     if (!inBounds(cell))
-        throw std::out_of_range("cell " + cellText(cell) + " is outside the " + std::to_string(width_) + " x " +
-                                std::to_string(height_) + " tile grid");
+        throw std::out_of_range("cell " + cellText(cell) + " is outside the " + std::to_string(width_) +
+                                " x " + std::to_string(height_) + " tile grid");
     const std::size_t i = indexOf(cell);
     if (tiles_[i] == id) return;
     tiles_[i] = id;
@@ -96,7 +105,9 @@ glm::vec2 TileGrid::cellCorner(glm::vec2 origin, glm::ivec2 cell) {
     return origin + glm::vec2(static_cast<float>(cell.x), static_cast<float>(cell.y));
 }
 
-glm::ivec2 TileGrid::chunkCount() const { return {chunksFor(width_), chunksFor(height_)}; }
+glm::ivec2 TileGrid::chunkCount() const {
+    return {chunksFor(width_), chunksFor(height_)};
+}
 
 glm::ivec2 TileGrid::chunkOf(glm::ivec2 cell) {
     return {floorDiv(cell.x, ChunkSize), floorDiv(cell.y, ChunkSize)};

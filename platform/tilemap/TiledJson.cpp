@@ -2,6 +2,7 @@
 
 #include "platform/tilemap/TiledError.h"
 
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -57,16 +58,21 @@ nlohmann::json readTiledJsonFile(const std::filesystem::path& file) {
     try {
         return nlohmann::json::parse(content);
     } catch (const nlohmann::json::parse_error& e) {
-        throw TiledError(name + ": " + lineAndColumn(content, e.byte) + ": malformed JSON: " + parserReason(e));
+        throw TiledError(name + ": " + lineAndColumn(content, e.byte) +
+                         ": malformed JSON: " + parserReason(e));
     }
 }
 
-TiledNode::TiledNode(const nlohmann::json& value, std::string file) : TiledNode(value, std::move(file), {}) {}
+TiledNode::TiledNode(const nlohmann::json& value, std::string file) : TiledNode(value, std::move(file), {}) {
+}
 
 TiledNode::TiledNode(const nlohmann::json& value, std::string file, std::string place)
-    : value_(&value), file_(std::move(file)), place_(std::move(place)) {}
+    : value_(&value), file_(std::move(file)), place_(std::move(place)) {
+}
 
-std::string TiledNode::where() const { return place_.empty() ? file_ : file_ + ": " + place_; }
+std::string TiledNode::where() const {
+    return place_.empty() ? file_ : file_ + ": " + place_;
+}
 
 TiledNode TiledNode::labelled(std::string_view label) const {
     TiledNode node = *this;
@@ -75,13 +81,16 @@ TiledNode TiledNode::labelled(std::string_view label) const {
     return node;
 }
 
-bool TiledNode::has(std::string_view key) const { return value_->is_object() && value_->contains(key); }
+bool TiledNode::has(std::string_view key) const {
+    return value_->is_object() && value_->contains(key);
+}
 
 TiledNode TiledNode::operator[](std::string_view key) const {
     expect(value_->is_object(), "an object");
     auto it = value_->find(key);
     if (it == value_->end()) fail("missing field \"" + std::string(key) + "\"");
-    std::string place = place_.empty() ? std::string(key) : place_ + (labelled_ ? ": " : ".") + std::string(key);
+    std::string place =
+        place_.empty() ? std::string(key) : place_ + (labelled_ ? ": " : ".") + std::string(key);
     return {*it, file_, std::move(place)};
 }
 
@@ -109,10 +118,11 @@ bool TiledNode::asBool() const {
 
 int TiledNode::asInt() const {
     expect(value_->is_number_integer(), "an integer");
-    const bool fits = value_->is_number_unsigned()
-                          ? value_->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                          : value_->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                                value_->get<std::int64_t>() <= std::numeric_limits<int>::max();
+    const bool fits =
+        value_->is_number_unsigned()
+            ? value_->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+            : value_->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                  value_->get<std::int64_t>() <= std::numeric_limits<int>::max();
     if (!fits) fail("integer " + value_->dump() + " is out of range");
     return value_->get<int>();
 }
@@ -139,7 +149,9 @@ std::uint32_t TiledNode::asTileId() const {
     return value_->get<std::uint32_t>();
 }
 
-void TiledNode::fail(std::string_view problem) const { throw TiledError(where() + ": " + std::string(problem)); }
+void TiledNode::fail(std::string_view problem) const {
+    throw TiledError(where() + ": " + std::string(problem));
+}
 
 void TiledNode::expect(bool ok, std::string_view what) const {
     if (!ok) fail("expected " + std::string(what) + ", got " + typeName(*value_));

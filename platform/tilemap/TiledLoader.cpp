@@ -81,7 +81,8 @@ std::vector<TiledTileset> readTilesets(const TiledNode& list, const std::filesys
         places.push_back(list[i]);
     }
     std::vector<std::size_t> order(tilesets.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
     std::sort(order.begin(), order.end(),
               [&](std::size_t a, std::size_t b) { return tilesets[a].firstGid < tilesets[b].firstGid; });
     for (std::size_t k = 1; k < order.size(); ++k) {
@@ -94,7 +95,8 @@ std::vector<TiledTileset> readTilesets(const TiledNode& list, const std::filesys
                                               std::to_string(lastOfBefore) + ")");
     }
     std::vector<TiledTileset> sorted;
-    for (std::size_t i : order) sorted.push_back(std::move(tilesets[i]));
+    for (std::size_t i : order)
+        sorted.push_back(std::move(tilesets[i]));
     return sorted;
 }
 
@@ -143,17 +145,18 @@ private:
         const std::size_t count = data.arraySize();
         const std::size_t expected = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
         if (count != expected)
-            named.fail("data has " + std::to_string(count) + " entries, expected " + std::to_string(expected) +
-                       " (width " + std::to_string(width_) + " x height " + std::to_string(height_) + ")");
+            named.fail("data has " + std::to_string(count) + " entries, expected " +
+                       std::to_string(expected) + " (width " + std::to_string(width_) + " x height " +
+                       std::to_string(height_) + ")");
 
         layer.tiles.assign(expected, 0);
         const auto w = static_cast<std::size_t>(width_);
         for (std::size_t i = 0; i < count; ++i) {
             const nlohmann::json& raw = data.json()[i];
-            const TileId stored = raw.is_number_unsigned() && raw.get<std::uint64_t>() <=
-                                                                  std::numeric_limits<TileId>::max()
-                                      ? raw.get<TileId>()
-                                      : data[i].asTileId();
+            const TileId stored =
+                raw.is_number_unsigned() && raw.get<std::uint64_t>() <= std::numeric_limits<TileId>::max()
+                    ? raw.get<TileId>()
+                    : data[i].asTileId();
             const TileId gid = stored & ~FlagBits;
             if (gid != 0 && !hasTileset(tilesets_, gid))
                 data[i].fail("tile id " + std::to_string(gid) + " belongs to no tileset");
@@ -181,7 +184,8 @@ std::size_t pickLayer(const std::vector<TiledLayer>& layers, std::string_view na
         throw TiledError(file + ": " + std::to_string(matches.size()) + " tile layers are named " + quoted +
                          "; rename all but one");
     std::string known;
-    for (const TiledLayer& layer : layers) known += (known.empty() ? "\"" : ", \"") + layer.name + "\"";
+    for (const TiledLayer& layer : layers)
+        known += (known.empty() ? "\"" : ", \"") + layer.name + "\"";
     throw TiledError(file + ": no tile layer named " + quoted +
                      (known.empty() ? " (the map has no tile layers)" : " (tile layers: " + known + ")"));
 }
@@ -220,7 +224,7 @@ TiledMap loadTiledMap(const std::filesystem::path& mapFile, std::string_view lay
         }
     }
 
-    return TiledMap{width, height,           tileWidth, tileHeight, std::move(tilesets), std::move(layers),
+    return TiledMap{width,  height,         tileWidth, tileHeight, std::move(tilesets), std::move(layers),
                     picked, std::move(grid)};
 }
 

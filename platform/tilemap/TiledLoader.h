@@ -35,10 +35,10 @@ struct TiledLayer {
 };
 
 struct TiledMap {
-    int width;      // cells
-    int height;     // cells
-    int tileWidth;  // pixels, as drawn in Tiled
-    int tileHeight; // pixels
+    int width;                          // cells
+    int height;                         // cells
+    int tileWidth;                      // pixels, as drawn in Tiled
+    int tileHeight;                     // pixels
     std::vector<TiledTileset> tilesets; // by ascending firstGid
     std::vector<TiledLayer> layers;     // every tile layer, in drawing order (bottom first)
     std::size_t gridLayer;              // index in `layers` of the layer `grid` was made from

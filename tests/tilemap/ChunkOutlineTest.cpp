@@ -2,6 +2,7 @@
 
 #include "tests/tilemap/GridArt.h"
 
+#include <glm/common.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +16,9 @@ namespace {
 
 using Loops = std::vector<OutlineLoop>;
 
-bool lessPoint(glm::vec2 a, glm::vec2 b) { return std::tie(a.x, a.y) < std::tie(b.x, b.y); }
+bool lessPoint(glm::vec2 a, glm::vec2 b) {
+    return std::tie(a.x, a.y) < std::tie(b.x, b.y);
+}
 
 // Same loops, same winding, whatever point each starts at and whatever order they come in.
 Loops canonical(Loops loops) {
@@ -64,8 +67,11 @@ TEST(ChunkOutline, Shapes) {
                             "#.#", //
                             "###"}),
          {0, 0},
-         {{{0, 0}, {3, 0}, {3, 2}, {2, 2}, {2, 1}, {1, 1}, {1, 2}, {2, 2}, {2, 3}, {0, 3}}}},
-        {"decoration does not collide", test::gridFromArt({"dd#d"}), {0, 0}, {{{2, 0}, {3, 0}, {3, 1}, {2, 1}}}},
+         {{{0, 0}, {3, 0}, {3, 2}, {2, 2}, {2, 3}, {0, 3}}, {{1, 1}, {1, 2}, {2, 2}, {2, 1}}}},
+        {"decoration does not collide",
+         test::gridFromArt({"dd#d"}),
+         {0, 0},
+         {{{2, 0}, {3, 0}, {3, 1}, {2, 1}}}},
         {"a run across a chunk border is cut at the border (left chunk)",
          test::gridFromArt({"..............####.."}),
          {0, 0},
@@ -74,7 +80,9 @@ TEST(ChunkOutline, Shapes) {
          test::gridFromArt({"..............####.."}),
          {1, 0},
          {{{16, 0}, {18, 0}, {18, 1}, {16, 1}}}},
-        {"partial chunk at the grid's edge", test::gridFromArt({"##################"}), {1, 0},
+        {"partial chunk at the grid's edge",
+         test::gridFromArt({"##################"}),
+         {1, 0},
          {{{16, 0}, {18, 0}, {18, 1}, {16, 1}}}},
         {"empty chunk", test::gridFromArt({wide}), {1, 0}, {}},
     };
@@ -139,8 +147,9 @@ TEST(ChunkOutline, MatchesTheCellBoundaryOnRandomGrids) {
                         ASSERT_TRUE((a.x == b.x) != (a.y == b.y)) << "edges are axis-aligned and not empty";
                         EXPECT_FALSE((a.x == b.x && b.x == c.x) || (a.y == b.y && b.y == c.y))
                             << "straight runs are merged";
-                        const glm::ivec2 step = glm::sign(b - a);
-                        for (glm::ivec2 p(a); p != glm::ivec2(b); p += step) traced.emplace(p.x, p.y, step.x, step.y);
+                        const glm::ivec2 step(glm::sign(b - a));
+                        for (glm::ivec2 p(a); p != glm::ivec2(b); p += step)
+                            traced.emplace(p.x, p.y, step.x, step.y);
                     }
                 }
                 EXPECT_EQ(traced, edgesOfCells(grid, {cx, cy}));

@@ -27,13 +27,17 @@ inline TileGrid gridFromArt(std::initializer_list<std::string_view> rows) {
     TileGrid grid(width, height, artColliders());
     for (int row = 0; row < height; ++row) {
         const std::string_view line = lines[static_cast<std::size_t>(row)];
-        if (static_cast<int>(line.size()) != width) throw std::invalid_argument("grid art rows differ in length");
+        if (static_cast<int>(line.size()) != width)
+            throw std::invalid_argument("grid art rows differ in length");
         for (int x = 0; x < width; ++x) {
             const char c = line[static_cast<std::size_t>(x)];
             const glm::ivec2 cell{x, height - 1 - row};
-            if (c == '#') grid.setTile(cell, WallTile);
-            else if (c == 'd') grid.setTile(cell, DecorationTile);
-            else if (c != '.') throw std::invalid_argument("grid art uses '#', 'd' and '.' only");
+            if (c == '#')
+                grid.setTile(cell, WallTile);
+            else if (c == 'd')
+                grid.setTile(cell, DecorationTile);
+            else if (c != '.')
+                throw std::invalid_argument("grid art uses '#', 'd' and '.' only");
         }
     }
     return grid;

@@ -38,7 +38,8 @@ TEST(TileGridConversion, UnrepresentablePointsLandOutsideTheGrid) {
     const TileGrid grid(4, 4);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    for (glm::vec2 point : {glm::vec2(1e20f, 1), glm::vec2(-1e20f, 1), glm::vec2(nan, 1), glm::vec2(1, inf)}) {
+    for (glm::vec2 point :
+         {glm::vec2(1e20f, 1), glm::vec2(-1e20f, 1), glm::vec2(nan, 1), glm::vec2(1, inf)}) {
         SCOPED_TRACE(testing::Message() << point.x << ", " << point.y);
         EXPECT_FALSE(grid.inBounds(TileGrid::worldToCell({0, 0}, point)));
     }
