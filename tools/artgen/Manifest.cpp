@@ -9,18 +9,21 @@ namespace {
 
 nlohmann::json sheetEntry(const Sheet& sheet) {
     nlohmann::json points = nlohmann::json::object();
-    for (const Point& point : sheet.points) points[point.name] = {point.x, point.y};
+    for (const Point& point : sheet.points)
+        points[point.name] = {point.x, point.y};
 
     nlohmann::json frames = nlohmann::json::array();
     for (std::size_t i = 0; i < sheet.frames.size(); ++i) {
         const int index = static_cast<int>(i);
-        frames.push_back({{"name", sheet.frames[i].name},
-                          {"rect", {sheet.frameX(index), sheet.frameY(index), sheet.frameWidth, sheet.frameHeight}}});
+        frames.push_back(
+            {{"name", sheet.frames[i].name},
+             {"rect", {sheet.frameX(index), sheet.frameY(index), sheet.frameWidth, sheet.frameHeight}}});
     }
 
     nlohmann::json animations = nlohmann::json::object();
     for (const Animation& animation : sheet.animations)
-        animations[animation.name] = {{"frames", animation.frames}, {"fps", animation.fps}, {"loop", animation.loop}};
+        animations[animation.name] = {
+            {"frames", animation.frames}, {"fps", animation.fps}, {"loop", animation.loop}};
 
     return {{"image", sheet.name + ".png"},
             {"frameWidth", sheet.frameWidth},
@@ -38,7 +41,8 @@ nlohmann::json sheetEntry(const Sheet& sheet) {
 
 nlohmann::json buildManifest(const std::vector<Sheet>& sheets) {
     nlohmann::json entries = nlohmann::json::object();
-    for (const Sheet& sheet : sheets) entries[sheet.name] = sheetEntry(sheet);
+    for (const Sheet& sheet : sheets)
+        entries[sheet.name] = sheetEntry(sheet);
     return {{"sheets", entries}};
 }
 

@@ -29,7 +29,8 @@ Palette Palette::parse(std::string_view text, const std::string& fileName) {
         if (isBlankOrComment(line.text)) continue;
         const auto words = splitWords(line.text);
         if (words.size() != 2)
-            failAt(fileName, line.number, "expected \"name #rrggbb\", got \"" + std::string(line.text) + "\"");
+            failAt(fileName, line.number,
+                   "expected \"name #rrggbb\", got \"" + std::string(line.text) + "\"");
         const auto colour = parseHexColour(words[1]);
         if (!colour)
             failAt(fileName, line.number,

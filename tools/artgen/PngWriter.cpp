@@ -11,7 +11,8 @@ namespace hex::art {
 
 void writeSheetPng(const Sheet& sheet, const std::string& path) {
     const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
-        SDL_CreateRGBSurfaceWithFormat(0, sheet.imageWidth(), sheet.imageHeight(), 32, SDL_PIXELFORMAT_RGBA32),
+        SDL_CreateRGBSurfaceWithFormat(0, sheet.imageWidth(), sheet.imageHeight(), 32,
+                                       SDL_PIXELFORMAT_RGBA32),
         &SDL_FreeSurface);
     if (!surface) failAt(path, 0, std::string("cannot make the sheet surface: ") + SDL_GetError());
 

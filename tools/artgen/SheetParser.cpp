@@ -19,20 +19,21 @@ struct PendingAnimation {
 };
 
 class SheetReader {
-public:
+  public:
     SheetReader(const std::string& file, const std::string& sheetName, const Palette& palette)
         : file_(file), palette_(palette) {
         sheet_.name = sheetName;
     }
 
     Sheet read(std::string_view text) {
-        for (const TextLine& line : splitLines(text)) readLine(line);
+        for (const TextLine& line : splitLines(text))
+            readLine(line);
         checkNoOpenFrame();
         finish();
         return std::move(sheet_);
     }
 
-private:
+  private:
     // A pixel row never holds a space (space is not a legend character), so a line with one is a
     // directive or a comment, and a frame that is still short of rows ends there.
     static bool isPixelRow(std::string_view text) {
@@ -64,13 +65,15 @@ private:
         const std::string_view directive = words[0];
         if (directive == "size") {
             expectWords(line, words, 3, "size WIDTH HEIGHT");
-            if (sizeLine_ > 0) fail(line.number, "size is already given on line " + std::to_string(sizeLine_));
+            if (sizeLine_ > 0)
+                fail(line.number, "size is already given on line " + std::to_string(sizeLine_));
             sheet_.frameWidth = positive(words[1], line.number, "frame width");
             sheet_.frameHeight = positive(words[2], line.number, "frame height");
             sizeLine_ = line.number;
         } else if (directive == "pivot") {
             expectWords(line, words, 3, "pivot X Y");
-            if (pivotLine_ > 0) fail(line.number, "pivot is already given on line " + std::to_string(pivotLine_));
+            if (pivotLine_ > 0)
+                fail(line.number, "pivot is already given on line " + std::to_string(pivotLine_));
             sheet_.pivotX = parseInt(words[1], file_, line.number, "pivot x");
             sheet_.pivotY = parseInt(words[2], file_, line.number, "pivot y");
             pivotLine_ = line.number;
@@ -124,9 +127,11 @@ private:
         animation.fps = parseNumber(words[2], file_, line.number, "frames per second");
         if (!(animation.fps > 0)) fail(line.number, "frames per second must be above 0");
         if (words[3] != "loop" && words[3] != "once")
-            fail(line.number, "expected loop or once after the frame rate, not \"" + std::string(words[3]) + "\"");
+            fail(line.number,
+                 "expected loop or once after the frame rate, not \"" + std::string(words[3]) + "\"");
         animation.loop = words[3] == "loop";
-        for (std::size_t i = 4; i < words.size(); ++i) animation.frameNames.emplace_back(words[i]);
+        for (std::size_t i = 4; i < words.size(); ++i)
+            animation.frameNames.emplace_back(words[i]);
         for (const PendingAnimation& other : animations_)
             if (other.name == animation.name)
                 fail(line.number, "animation \"" + animation.name + "\" is defined twice");

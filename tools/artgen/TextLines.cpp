@@ -1,10 +1,9 @@
 #include "TextLines.h"
 
 #include "ArtError.h"
+#include "ReadFile.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 namespace hex::art {
 
@@ -58,11 +57,9 @@ double parseNumber(std::string_view word, const std::string& file, int line, con
 }
 
 std::string readTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) failAt(path, 0, "cannot open the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    auto text = tools::readWholeFile(path);
+    if (!text) failAt(path, 0, "cannot open the file");
+    return std::move(*text);
 }
 
 } // namespace hex::art

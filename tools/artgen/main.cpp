@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
         std::error_code error;
         std::filesystem::create_directories(outDir, error);
         if (error) hex::art::failAt(outDir.string(), 0, "cannot create the directory: " + error.message());
-        for (const auto& sheet : sheets) hex::art::writeSheetPng(sheet, (outDir / (sheet.name + ".png")).string());
+        for (const auto& sheet : sheets)
+            hex::art::writeSheetPng(sheet, (outDir / (sheet.name + ".png")).string());
         hex::art::writeManifest(hex::art::buildManifest(sheets), (outDir / "sprites.json").string());
     } catch (const hex::art::ArtError& error) {
         std::cerr << "artgen: " << error.what() << '\n';

@@ -1,5 +1,7 @@
 #include "RecipeReader.h"
 
+#include "ReadFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -27,7 +29,7 @@ constexpr double kMaxFrequency = 20000;
 
 // Reads the fields of one JSON object of a sound, knowing the path to it for messages.
 class FieldReader {
-public:
+  public:
     FieldReader(const Json& object, const std::string& file, const std::string& sound, std::string path)
         : object_(object), file_(file), sound_(sound), path_(std::move(path)) {}
 
@@ -98,11 +100,11 @@ public:
         throw RecipeError(file_ + ": sound \"" + sound_ + "\": field \"" + fieldPath(key) + "\": " + what);
     }
 
-private:
+  private:
     std::string fieldPath(std::string_view key) const {
         if (key.empty()) return path_;
         if (path_.empty()) return std::string(key);
-        if (!key.empty() && key.front() == '[') return path_ + std::string(key);
+        if (key.front() == '[') return path_ + std::string(key);
         return path_ + "." + std::string(key);
     }
 
@@ -129,8 +131,8 @@ Envelope readEnvelope(const FieldReader& fields) {
 }
 
 Voice readVoice(const FieldReader& fields) {
-    fields.allowOnly({"wave", "frequency", "frequencyEnd", "duty", "envelope", "vibrato", "lowpass", "level",
-                      "delay"});
+    fields.allowOnly(
+        {"wave", "frequency", "frequencyEnd", "duty", "envelope", "vibrato", "lowpass", "level", "delay"});
     Voice voice;
     voice.wave = fields.wave("wave");
     voice.frequency = fields.number("frequency", 1, kMaxFrequency);
@@ -149,7 +151,8 @@ Voice readVoice(const FieldReader& fields) {
         const FieldReader lowpassFields = fields.child(*lowpass, "lowpass");
         lowpassFields.allowOnly({"cutoff", "cutoffEnd"});
         const double cutoff = lowpassFields.number("cutoff", 20, kMaxFrequency);
-        voice.lowPass = LowPass{cutoff, lowpassFields.optionalNumber("cutoffEnd", 20, kMaxFrequency).value_or(cutoff)};
+        voice.lowPass =
+            LowPass{cutoff, lowpassFields.optionalNumber("cutoffEnd", 20, kMaxFrequency).value_or(cutoff)};
     }
     voice.level = fields.optionalNumber("level", 0.01, 10).value_or(1);
     voice.delay = fields.optionalNumber("delay", 0, 10).value_or(0);
@@ -174,10 +177,11 @@ SoundRecipe readSound(const std::string& name, const Json& value, const std::str
     recipe.volume = fields.number("volume", 0.01, 1);
     recipe.seed = fields.optionalSeed("seed").value_or(1);
     const Json& layers = fields.array("layers");
+    const FieldReader layerList = fields.child(layers, "layers");
     for (std::size_t i = 0; i < layers.size(); ++i) {
         const std::string index = "[" + std::to_string(i) + "]";
-        if (!layers[i].is_object()) fields.child(layers, "layers").fail(index, "must be an object");
-        recipe.layers.push_back(readVoice(fields.child(layers, "layers").child(layers[i], index)));
+        if (!layers[i].is_object()) layerList.fail(index, "must be an object");
+        recipe.layers.push_back(readVoice(layerList.child(layers[i], index)));
     }
     return recipe;
 }
@@ -186,13 +190,22 @@ SoundRecipe readSound(const std::string& name, const Json& value, const std::str
 
 std::vector<SoundRecipe> readRecipes(std::string_view json, const std::string& fileName) {
     // The JSON library keeps one of two equal keys without a word, which would drop a sound or a
-    // field the designer wrote; catch them while parsing, one key set per open object.
+    // field the designer wrote; catch them while parsing, one key set per open object. The keys of
+    // the outermost object are the sound names.
     std::vector<std::set<std::string>> openObjects;
+    std::string sound;
     const auto rejectDuplicateKeys = [&](int, Json::parse_event_t event, Json& parsed) {
         if (event == Json::parse_event_t::object_start) openObjects.emplace_back();
         if (event == Json::parse_event_t::object_end) openObjects.pop_back();
-        if (event == Json::parse_event_t::key && !openObjects.back().insert(parsed.get<std::string>()).second)
-            throw RecipeError(fileName + ": the key \"" + parsed.get<std::string>() + "\" appears twice in one object");
+        if (event != Json::parse_event_t::key) return true;
+        const auto key = parsed.get<std::string>();
+        const bool repeated = !openObjects.back().insert(key).second;
+        if (openObjects.size() == 1) {
+            if (repeated) throw RecipeError(fileName + ": sound \"" + key + "\" is defined twice");
+            sound = key;
+        } else if (repeated) {
+            throw RecipeError(fileName + ": sound \"" + sound + "\": field \"" + key + "\" is given twice");
+        }
         return true;
     };
     Json root;
@@ -202,10 +215,18 @@ std::vector<SoundRecipe> readRecipes(std::string_view json, const std::string& f
         throw RecipeError(fileName + ": malformed JSON: " + error.what());
     }
     if (!root.is_object() || root.empty())
-        throw RecipeError(fileName + ": must be a JSON object of sound name to recipe, with at least one sound");
+        throw RecipeError(fileName +
+                          ": must be a JSON object of sound name to recipe, with at least one sound");
     std::vector<SoundRecipe> recipes;
-    for (const auto& [name, value] : root.items()) recipes.push_back(readSound(name, value, fileName));
+    for (const auto& [name, value] : root.items())
+        recipes.push_back(readSound(name, value, fileName));
     return recipes;
+}
+
+std::vector<SoundRecipe> readRecipeFile(const std::string& path) {
+    const auto json = tools::readWholeFile(path);
+    if (!json) throw RecipeError(path + ": cannot open the file");
+    return readRecipes(*json, path);
 }
 
 } // namespace hex::sfx

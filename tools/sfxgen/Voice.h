@@ -43,8 +43,8 @@ struct Voice {
     Envelope envelope;
     std::optional<Vibrato> vibrato;
     std::optional<LowPass> lowPass;
-    double level = 1;  // loudness relative to the sound's other layers
-    double delay = 0;  // seconds from the start of the sound
+    double level = 1; // loudness relative to the sound's other layers
+    double delay = 0; // seconds from the start of the sound
 };
 
 } // namespace hex::sfx

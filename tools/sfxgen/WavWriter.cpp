@@ -7,7 +7,7 @@ namespace hex::sfx {
 namespace {
 
 class LittleEndianBytes {
-public:
+  public:
     void text(const char (&fourCc)[5]) { bytes_.insert(bytes_.end(), fourCc, fourCc + 4); }
     void u16(std::uint16_t value) {
         bytes_.push_back(static_cast<std::uint8_t>(value & 0xff));
@@ -19,7 +19,7 @@ public:
     }
     std::vector<std::uint8_t> take() { return std::move(bytes_); }
 
-private:
+  private:
     std::vector<std::uint8_t> bytes_;
 };
 
@@ -46,7 +46,8 @@ std::vector<std::uint8_t> encodeWav(std::span<const std::int16_t> samples, int s
     out.u16(kBitsPerSample);
     out.text("data");
     out.u32(dataBytes);
-    for (std::int16_t sample : samples) out.u16(static_cast<std::uint16_t>(sample));
+    for (std::int16_t sample : samples)
+        out.u16(static_cast<std::uint16_t>(sample));
     return out.take();
 }
 

@@ -11,21 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
-
-namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(path + ": cannot open the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -35,7 +21,7 @@ int main(int argc, char** argv) {
     try {
         const std::string recipePath = argv[1];
         const std::filesystem::path outDir = argv[2];
-        const auto recipes = hex::sfx::readRecipes(readFile(recipePath), recipePath);
+        const auto recipes = hex::sfx::readRecipeFile(recipePath);
 
         std::vector<std::vector<std::int16_t>> sounds;
         for (const auto& recipe : recipes) {
@@ -49,7 +35,8 @@ int main(int argc, char** argv) {
 
         std::filesystem::create_directories(outDir);
         for (std::size_t i = 0; i < recipes.size(); ++i)
-            hex::sfx::writeWav((outDir / (recipes[i].name + ".wav")).string(), sounds[i], hex::sfx::kSampleRate);
+            hex::sfx::writeWav((outDir / (recipes[i].name + ".wav")).string(), sounds[i],
+                               hex::sfx::kSampleRate);
     } catch (const std::exception& error) {
         std::cerr << "sfxgen: " << error.what() << '\n';
         return 1;
