@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/core/Scene.h"
+#include "platform/media/Audio.h"
 #include "platform/serial/SceneLoader.h"
 #include "platform/serial/TypeRegistry.h"
 
@@ -14,5 +15,7 @@ const TypeRegistry& gameTypes();
 
 // A scene made from a loaded scene file, with its systems, built and alive.
 std::unique_ptr<Scene> startScene(std::shared_ptr<const SceneFile> file, std::uint32_t seed);
+// The same with the given sound backend (a windowed run's) in place of the silent NullAudio.
+std::unique_ptr<Scene> startScene(std::shared_ptr<const SceneFile> file, std::uint32_t seed, std::unique_ptr<Audio> audio);
 
 } // namespace hex

@@ -4,16 +4,23 @@
 #include <chrono>
 #include <cmath>
 #include <ostream>
+#include <stdexcept>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/GameSetup.h"
 #include "platform/serial/Codecs.h"
+#ifdef HEXGUN_WITH_SDL
+#include "platform/sdl/Screenshot.h"
+#endif
 
 namespace hex {
 
 void runHeadless(const HeadlessOptions& options, std::ostream& out) {
+#ifndef HEXGUN_WITH_SDL
+    if (!options.screenshot.empty()) throw std::runtime_error("--screenshot needs a build with the SDL backends (HEXGUN_WITH_SDL)");
+#endif
     SceneLoader loader(gameTypes());
     auto file = loader.loadScene(options.scene);
     auto scene = startScene(file, options.seed);
@@ -46,6 +53,12 @@ void runHeadless(const HeadlessOptions& options, std::ostream& out) {
                            {"frameMicrosMedian", std::round(median * 10) / 10},
                            {"frameMicrosP99", std::round(p99 * 10) / 10}};
     if (GameObject* player = scene->find("Player")) summary["playerPosition"] = FieldCodec<glm::vec3>::write(player->transform().position());
+#ifdef HEXGUN_WITH_SDL
+    if (!options.screenshot.empty()) {
+        sdl::saveScreenshot(*scene, options.screenshot);
+        summary["screenshot"] = options.screenshot.string();
+    }
+#endif
     out << summary.dump() << '\n';
 }
 

@@ -17,6 +17,8 @@ std::atomic<long> allocations{0};
 } // namespace
 
 // Counts every heap allocation in the process, so a benchmark can report those of its loop.
+// (GCC cannot see that these replacements pair malloc with free.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;

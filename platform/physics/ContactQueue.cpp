@@ -1,4 +1,4 @@
-#include "ContactQueue.h"
+#include "platform/physics/ContactQueue.h"
 
 #include <algorithm>
 #include <utility>
@@ -6,9 +6,13 @@
 namespace hex {
 namespace {
 
-ColliderId idOf(b2Fixture* fixture) { return static_cast<ColliderId>(fixture->GetUserData().pointer); }
+ColliderId idOf(b2Fixture* fixture) {
+    return static_cast<ColliderId>(fixture->GetUserData().pointer);
+}
 
-std::uint64_t keyOf(ColliderId a, ColliderId b) { return (std::uint64_t{a} << 32) | b; }
+std::uint64_t keyOf(ColliderId a, ColliderId b) {
+    return (std::uint64_t{a} << 32) | b;
+}
 
 // Ids of the contact's colliders, smaller first; `flipped` when Box2D holds them the other way
 // round, which turns its A-to-B normal around.
@@ -25,14 +29,18 @@ OrderedIds orderedIds(b2Contact* contact) {
     return {b, a, true};
 }
 
-bool isTrigger(b2Contact* contact) { return contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor(); }
+bool isTrigger(b2Contact* contact) {
+    return contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+}
 
 void fillPoints(b2Contact* contact, bool flipped, ContactEvent& event) {
     b2WorldManifold world;
     contact->GetWorldManifold(&world);
     event.pointCount = contact->GetManifold()->pointCount;
-    for (int i = 0; i < event.pointCount; ++i) event.points[i] = {world.points[i].x, world.points[i].y};
-    event.normal = flipped ? glm::vec2(-world.normal.x, -world.normal.y) : glm::vec2(world.normal.x, world.normal.y);
+    for (int i = 0; i < event.pointCount; ++i)
+        event.points[i] = {world.points[i].x, world.points[i].y};
+    event.normal =
+        flipped ? glm::vec2(-world.normal.x, -world.normal.y) : glm::vec2(world.normal.x, world.normal.y);
 }
 
 ContactEvent makeEvent(ContactKind kind, bool trigger, std::uint64_t key) {
@@ -90,7 +98,8 @@ void ContactQueue::beginStep() {
 
 void ContactQueue::endStep(b2World& world) {
     for (const Pair& pair : pairs_)
-        if (pair.held && pair.contacts == 0) events_.push_back(makeEvent(ContactKind::End, pair.trigger, pair.key));
+        if (pair.held && pair.contacts == 0)
+            events_.push_back(makeEvent(ContactKind::End, pair.trigger, pair.key));
     std::erase_if(pairs_, [](const Pair& pair) { return pair.held && pair.contacts == 0; });
 
     for (Pair& pair : pairs_) {

@@ -1,21 +1,24 @@
-#include "LayerMatrix.h"
+#include "platform/physics/LayerMatrix.h"
 
 #include <stdexcept>
 
 namespace hex {
 
-LayerMatrix::LayerMatrix() { rows_.fill(kAllLayers); }
+LayerMatrix::LayerMatrix() {
+    rows_.fill(kAllLayers);
+}
 
 void LayerMatrix::checkLayer(int layer, const char* where) {
     if (layer < 0 || layer >= kMaxLayers)
-        throw std::out_of_range(std::string(where) + ": layer " + std::to_string(layer) +
-                                " is outside 0.." + std::to_string(kMaxLayers - 1));
+        throw std::out_of_range(std::string(where) + ": layer " + std::to_string(layer) + " is outside 0.." +
+                                std::to_string(kMaxLayers - 1));
 }
 
 void LayerMatrix::setName(int layer, std::string name) {
     checkLayer(layer, "LayerMatrix::setName");
-    if (name.empty()) throw std::invalid_argument("LayerMatrix::setName: layer " + std::to_string(layer) +
-                                                  " given an empty name");
+    if (name.empty())
+        throw std::invalid_argument("LayerMatrix::setName: layer " + std::to_string(layer) +
+                                    " given an empty name");
     for (int i = 0; i < kMaxLayers; ++i)
         if (i != layer && names_[i] == name)
             throw std::invalid_argument("LayerMatrix::setName: name \"" + name + "\" for layer " +
@@ -36,7 +39,8 @@ int LayerMatrix::indexOf(std::string_view name) const {
 
 LayerMask LayerMatrix::mask(std::initializer_list<std::string_view> names) const {
     LayerMask bits = 0;
-    for (std::string_view n : names) bits |= layerBit(indexOf(n));
+    for (std::string_view n : names)
+        bits |= layerBit(indexOf(n));
     return bits;
 }
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "PhysicsTypes.h"
+#include "platform/physics/PhysicsTypes.h"
 
 namespace hex {
 
 class LayerMatrix {
-public:
+  public:
     LayerMatrix();
 
     // Throws std::out_of_range for a layer outside 0 .. kMaxLayers - 1, std::invalid_argument
@@ -31,7 +31,7 @@ public:
 
     static void checkLayer(int layer, const char* where);
 
-private:
+  private:
     std::array<std::string, kMaxLayers> names_;
     std::array<LayerMask, kMaxLayers> rows_;
 };

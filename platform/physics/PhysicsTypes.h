@@ -20,7 +20,9 @@ inline constexpr ColliderId kNoCollider = 0; // in a ColliderDef: "let the world
 inline constexpr int kMaxLayers = 16;
 using LayerMask = std::uint16_t; // bit i set = layer i included
 inline constexpr LayerMask kAllLayers = 0xFFFF;
-constexpr LayerMask layerBit(int layer) { return static_cast<LayerMask>(1u << layer); }
+constexpr LayerMask layerBit(int layer) {
+    return static_cast<LayerMask>(1u << layer);
+}
 
 // Contacts exist only where at least one of the two bodies is dynamic: a kinematic or static
 // body never touches another kinematic or static body, trigger or not.
@@ -56,30 +58,40 @@ struct CircleShape {
     glm::vec2 offset{0.0f};
 };
 
-// Answers whether a world point lies in the solid area a chain outlines. Called from queries
-// only; it must not change the world.
-using SolidTest = std::function<bool(glm::vec2 worldPoint)>;
-
 // A chain is a line of one-sided edges: it collides only with what is on the right of each edge
-// (looking from one vertex to the next), so a loop wound counter-clockwise is solid from outside.
-// A chain has no inside of its own: give `solidAt` (static bodies only) and ray casts, overlaps
-// and closest points treat the points it accepts as inside the collider. An open chain continues
-// straight past its end vertices for the purpose of smoothing contacts at its ends.
+// (looking from one vertex to the next), so a loop wound counter-clockwise is solid from outside
+// and lets through what starts inside it. Ray casts hit its edges from either side. A chain has
+// no inside: queries see only its edges. An open chain continues straight past its end vertices
+// for the purpose of smoothing contacts at its ends.
 struct ChainShape {
     std::vector<glm::vec2> vertices; // loop: at least 3, the first not repeated at the end; open: at least 2
     bool loop = true;
+};
+
+// Answers whether a world point lies in solid ground. Called from queries only; it must not
+// change the world.
+using SolidTest = std::function<bool(glm::vec2 worldPoint)>;
+
+// Solid ground outlined by chain loops (a tile map): counter-clockwise around solid, clockwise
+// around holes. The loops come in parts that are replaced one at a time (PhysicsWorld::
+// setOutlinePart, one part per chunk of tiles) and start out empty. All loops of all parts are one
+// collider: a body sliding from one part onto the next keeps its contact. When `solidAt` is set
+// (static bodies only), ray casts, overlaps and closest points treat the points it accepts as
+// inside the collider, so a query deep in solid ground finds it.
+struct OutlineShape {
     SolidTest solidAt;
 };
 
-using ColliderShape = std::variant<BoxShape, CircleShape, ChainShape>;
+using ColliderShape = std::variant<BoxShape, CircleShape, ChainShape, OutlineShape>;
+using OutlineLoops = std::vector<std::vector<glm::vec2>>;
 
 struct ColliderDef {
     ColliderId id = kNoCollider;
-    int layer = 0;          // 0 .. kMaxLayers - 1
-    bool isTrigger = false; // overlaps are reported, nothing is pushed
-    float friction = 0.2f;  // combined as sqrt(a * b): a friction of 0 makes every contact slippery
+    int layer = 0;            // 0 .. kMaxLayers - 1
+    bool isTrigger = false;   // overlaps are reported, nothing is pushed
+    float friction = 0.2f;    // combined as sqrt(a * b): a friction of 0 makes every contact slippery
     float restitution = 0.0f; // combined as max(a, b)
-    float density = 1.0f;   // mass per area; chains have no mass
+    float density = 1.0f;     // mass per area; chains have no mass
     bool enabled = true;
 };
 
@@ -96,7 +108,6 @@ struct ContactEvent {
     int pointCount = 0;
     std::array<glm::vec2, 2> points{};
     glm::vec2 normal{0.0f};
-    bool operator==(const ContactEvent&) const = default;
 };
 
 struct RayHit {

@@ -1,4 +1,6 @@
-#include "ShapeGeometry.h"
+#include "platform/physics/ShapeGeometry.h"
+
+#include <box2d/b2_distance.h>
 
 #include <cmath>
 #include <stdexcept>
@@ -7,19 +9,26 @@
 namespace hex {
 namespace {
 
-bool finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool finite(glm::vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 [[noreturn]] void reject(const std::string& where, const std::string& what) {
     throw std::invalid_argument(where + ": " + what);
 }
 
-std::string str(glm::vec2 v) { return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")"; }
+std::string str(glm::vec2 v) {
+    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")";
+}
+
+} // namespace
 
 std::unique_ptr<b2Shape> buildBox(const BoxShape& box, const std::string& where) {
     if (!finite(box.size) || !finite(box.offset) || !std::isfinite(box.angle))
         reject(where, "box has a non-finite size, offset or angle");
     if (box.size.x < b2_linearSlop || box.size.y < b2_linearSlop)
-        reject(where, "box size " + str(box.size) + " has a side shorter than " + std::to_string(b2_linearSlop));
+        reject(where,
+               "box size " + str(box.size) + " has a side shorter than " + std::to_string(b2_linearSlop));
     auto shape = std::make_unique<b2PolygonShape>();
     shape->SetAsBox(0.5f * box.size.x, 0.5f * box.size.y, toB2(box.offset), box.angle);
     return shape;
@@ -28,34 +37,36 @@ std::unique_ptr<b2Shape> buildBox(const BoxShape& box, const std::string& where)
 std::unique_ptr<b2Shape> buildCircle(const CircleShape& circle, const std::string& where) {
     if (!std::isfinite(circle.radius) || !finite(circle.offset))
         reject(where, "circle has a non-finite radius or offset");
-    if (circle.radius <= 0.0f) reject(where, "circle radius " + std::to_string(circle.radius) + " is not > 0");
+    if (circle.radius <= 0.0f)
+        reject(where, "circle radius " + std::to_string(circle.radius) + " is not > 0");
     auto shape = std::make_unique<b2CircleShape>();
     shape->m_radius = circle.radius;
     shape->m_p = toB2(circle.offset);
     return shape;
 }
 
-std::unique_ptr<b2Shape> buildChain(const ChainShape& chain, const std::string& where) {
-    const std::size_t count = chain.vertices.size();
-    const std::size_t least = chain.loop ? 3 : 2;
+std::unique_ptr<b2Shape> buildChain(std::span<const glm::vec2> vertices, bool loop,
+                                    const std::string& where) {
+    const std::size_t count = vertices.size();
+    const std::size_t least = loop ? 3 : 2;
     if (count < least)
-        reject(where, std::string(chain.loop ? "chain loop" : "open chain") + " has " + std::to_string(count) +
+        reject(where, std::string(loop ? "chain loop" : "open chain") + " has " + std::to_string(count) +
                           " vertices, needs at least " + std::to_string(least));
     std::vector<b2Vec2> points;
     points.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        if (!finite(chain.vertices[i])) reject(where, "chain vertex " + std::to_string(i) + " is not finite");
-        points.push_back(toB2(chain.vertices[i]));
+        if (!finite(vertices[i])) reject(where, "chain vertex " + std::to_string(i) + " is not finite");
+        points.push_back(toB2(vertices[i]));
     }
-    const std::size_t edges = chain.loop ? count : count - 1;
+    const std::size_t edges = loop ? count : count - 1;
     for (std::size_t i = 0; i < edges; ++i) {
         const std::size_t j = (i + 1) % count;
         if (b2DistanceSquared(points[i], points[j]) <= b2_linearSlop * b2_linearSlop)
             reject(where, "chain vertices " + std::to_string(i) + " and " + std::to_string(j) + " at " +
-                              str(chain.vertices[i]) + " are closer than " + std::to_string(b2_linearSlop));
+                              str(vertices[i]) + " are closer than " + std::to_string(b2_linearSlop));
     }
     auto shape = std::make_unique<b2ChainShape>();
-    if (chain.loop) {
+    if (loop) {
         shape->CreateLoop(points.data(), static_cast<int32>(count));
     } else {
         const b2Vec2 before = 2.0f * points[0] - points[1];
@@ -65,25 +76,16 @@ std::unique_ptr<b2Shape> buildChain(const ChainShape& chain, const std::string& 
     return shape;
 }
 
-// Box2D's distance proxies carry the skin radius of polygons and edges; the true outline has none.
-void setExactProxy(b2DistanceProxy& proxy, const b2Shape& shape, int child) {
-    proxy.Set(&shape, child);
-    if (shape.GetType() != b2Shape::e_circle) proxy.m_radius = 0.0f;
-}
+namespace {
 
-} // namespace
-
-std::unique_ptr<b2Shape> buildShape(const ColliderShape& shape, const std::string& where) {
-    if (const auto* box = std::get_if<BoxShape>(&shape)) return buildBox(*box, where);
-    if (const auto* circle = std::get_if<CircleShape>(&shape)) return buildCircle(*circle, where);
-    return buildChain(std::get<ChainShape>(shape), where);
-}
-
-float circleDistance(glm::vec2 center, float radius, const b2Shape& shape, int child, const b2Transform& xf) {
+// Distance from a disc (a point when radius is 0) to one child of a shape. Box2D's distance
+// proxies carry the skin of polygons and edges; the true outline has none, so it is left out.
+b2DistanceOutput discDistance(const b2Vec2& center, float radius, const b2Shape& shape, int child,
+                              const b2Transform& xf) {
     b2DistanceInput input;
-    const b2Vec2 c = toB2(center);
-    input.proxyA.Set(&c, 1, radius);
-    setExactProxy(input.proxyB, shape, child);
+    input.proxyA.Set(&center, 1, radius);
+    input.proxyB.Set(&shape, child);
+    if (shape.GetType() != b2Shape::e_circle) input.proxyB.m_radius = 0.0f;
     input.transformA.SetIdentity();
     input.transformB = xf;
     input.useRadii = true;
@@ -91,24 +93,20 @@ float circleDistance(glm::vec2 center, float radius, const b2Shape& shape, int c
     cache.count = 0;
     b2DistanceOutput output;
     b2Distance(&output, &cache, &input);
-    return output.distance;
+    return output;
+}
+
+} // namespace
+
+float circleDistance(glm::vec2 center, float radius, const b2Shape& shape, int child, const b2Transform& xf) {
+    return discDistance(toB2(center), radius, shape, child, xf).distance;
 }
 
 glm::vec2 nearestOutlinePoint(const b2Shape& shape, const b2Transform& xf, glm::vec2 point) {
-    const b2Vec2 p = toB2(point);
     glm::vec2 best = point;
     float bestDistance = INFINITY;
     for (int32 child = 0; child < shape.GetChildCount(); ++child) {
-        b2DistanceInput input;
-        input.proxyA.Set(&p, 1, 0.0f);
-        setExactProxy(input.proxyB, shape, child);
-        input.transformA.SetIdentity();
-        input.transformB = xf;
-        input.useRadii = true;
-        b2SimplexCache cache;
-        cache.count = 0;
-        b2DistanceOutput output;
-        b2Distance(&output, &cache, &input);
+        const b2DistanceOutput output = discDistance(toB2(point), 0.0f, shape, child, xf);
         if (output.distance < bestDistance) {
             bestDistance = output.distance;
             best = toGlm(output.pointB);

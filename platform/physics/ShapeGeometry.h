@@ -3,22 +3,29 @@
 // polygons and edges with a skin (b2_polygonRadius) for stable contacts; the distances here
 // leave it out, so a query answers about the box the game asked for.
 #include <memory>
+#include <span>
 #include <string>
 
 #include <box2d/box2d.h>
 #include <glm/vec2.hpp>
 
-#include "PhysicsTypes.h"
+#include "platform/physics/PhysicsTypes.h"
 
 namespace hex {
 
-// Builds the Box2D shape for a collider. Throws std::invalid_argument, starting with `where`,
-// for a shape Box2D would assert on: a non-finite number, a box side or a chain edge shorter than
+// Build the Box2D shape of a collider. Throw std::invalid_argument, starting with `where`, for a
+// shape Box2D would assert on: a non-finite number, a box side or a chain edge shorter than
 // b2_linearSlop (0.005), a radius <= 0, too few chain vertices, a loop that repeats its first vertex.
-std::unique_ptr<b2Shape> buildShape(const ColliderShape& shape, const std::string& where);
+std::unique_ptr<b2Shape> buildBox(const BoxShape& box, const std::string& where);
+std::unique_ptr<b2Shape> buildCircle(const CircleShape& circle, const std::string& where);
+std::unique_ptr<b2Shape> buildChain(std::span<const glm::vec2> vertices, bool loop, const std::string& where);
 
-inline b2Vec2 toB2(glm::vec2 v) { return {v.x, v.y}; }
-inline glm::vec2 toGlm(const b2Vec2& v) { return {v.x, v.y}; }
+inline b2Vec2 toB2(glm::vec2 v) {
+    return {v.x, v.y};
+}
+inline glm::vec2 toGlm(const b2Vec2& v) {
+    return {v.x, v.y};
+}
 
 // Distance between the surfaces of a circle and one child of a shape (0 when they overlap).
 float circleDistance(glm::vec2 center, float radius, const b2Shape& shape, int child, const b2Transform& xf);

@@ -1,35 +1,28 @@
 #pragma once
-// Where the chains that outline solid ground (tile outlines) have an inside. A chain is only its
-// edges, so Box2D cannot say that a point deep in solid tiles is in the collider; this index
-// keeps the world box of every chain that has a solid test and hands the chains whose box holds a
-// point to the caller, which then asks the chain's own test. Boxes are given in world space, so
-// an entry must be moved when its (static) body is.
+// Where outline colliders (tile maps) have an inside. Their loops are only edges, so Box2D cannot
+// say that a point deep in solid tiles is in the collider; this index keeps the world box of every
+// outline that has a solid test and hands those whose box holds a point to the caller, which then
+// asks the outline's own test. Boxes are in world space, so an entry must be moved when its
+// (static) body is.
 #include <cstdint>
 
 #include <box2d/box2d.h>
 #include <glm/vec2.hpp>
 
-#include "PhysicsTypes.h"
+#include "platform/physics/PhysicsTypes.h"
 
 namespace hex {
 
 class SolidAreaIndex {
-public:
+  public:
     int32 add(ColliderId id, const b2AABB& worldBox) {
         return tree_.CreateProxy(worldBox, reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)));
     }
-    void move(int32 proxy, const b2AABB& worldBox) {
-        const ColliderId id = idOf(proxy);
-        tree_.DestroyProxy(proxy);
-        const int32 again = add(id, worldBox);
-        // Box2D hands a freed proxy slot out again first, so the id the caller holds stays valid.
-        b2Assert(again == proxy);
-    }
+    void move(int32 proxy, const b2AABB& worldBox) { tree_.MoveProxy(proxy, worldBox, b2Vec2_zero); }
     void remove(int32 proxy) { tree_.DestroyProxy(proxy); }
 
     // Calls visit(ColliderId) for each entry whose box holds the point.
-    template <class Visit>
-    void forEachAt(glm::vec2 point, Visit&& visit) const {
+    template <class Visit> void forEachAt(glm::vec2 point, Visit&& visit) const {
         struct Query {
             const b2DynamicTree& tree;
             Visit& visit;
@@ -44,11 +37,7 @@ public:
         tree_.Query(&query, box);
     }
 
-private:
-    ColliderId idOf(int32 proxy) const {
-        return static_cast<ColliderId>(reinterpret_cast<std::uintptr_t>(tree_.GetUserData(proxy)));
-    }
-
+  private:
     b2DynamicTree tree_;
 };
 

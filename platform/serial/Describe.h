@@ -94,7 +94,7 @@ public:
 
 private:
     template <class C, class R, class... A, std::size_t... I>
-    static void callWith(T& self, R (C::*fn)(A...), OpArgs args, std::index_sequence<I...>) {
+    static void callWith(T& self, R (C::*fn)(A...), [[maybe_unused]] OpArgs args, std::index_sequence<I...>) {
         (self.*fn)(detail::fromOpArg<std::decay_t<A>>(args[I])...);
     }
 

@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "/Player.position"},
         BadScenario{"MissingScene", R"({"scene": "nope.json"})", "cannot open file"},
         BadScenario{"MalformedScenario", "{\"scene\": ", "malformed JSON"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(CommandLine, BadArgumentsAndBadScenesExitNonZero) {
     TempDir dir;

@@ -92,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Made in a frame callback, a resumed sequence or a repeating call: Start at the end of the frame.
         SpawnCase{"frame callback", {"s.FixedUpdate", "n.Awake", "n.OnEnable", "s.Update", "n.Start"}},
         SpawnCase{"repeating call", {"s.FixedUpdate", "s.Update", "n.Awake", "n.OnEnable", "n.Start"}}),
-    [](const auto& info) {
-        std::string name = info.param.when;
+    [](const auto& testCase) {
+        std::string name = testCase.param.when;
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
     });

@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Rotations,
                                            RotationCase{"MirrorThenTurn", {0, 180, 30},
                                                         {-std::cos(glm::radians(30.0f)), std::sin(glm::radians(30.0f)), 0},
                                                         {std::sin(glm::radians(30.0f)), std::cos(glm::radians(30.0f)), 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(Transforms, ChildFollowsTurnedScaledParentAndWorldSettersInvertIt) {
     TestScene t;

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitCase{"PhysicsStep", nextPhysicsStep(), 0.02f, 1.0f, 1},
                       WaitCase{"PhysicsStepNeedsAStep", nextPhysicsStep(), 0.01f, 1.0f, 2},
                       WaitCase{"PhysicsStepFrozen", nextPhysicsStep(), 0.02f, 0.0f, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(TimedSequence, PhysicsStepWaitsAdvanceOncePerStepWithinAFrame) {
     SequenceWorld w;
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RepeatingCalls,
                                            RepeatCase{"NotBeforeDelay", 0.1f, 0.0f, 0.02f, 4, 0},
                                            RepeatCase{"Repeating", 0.1f, 0.1f, 0.02f, 25, 5},
                                            RepeatCase{"LongFrameCatchesUp", 0.0f, 0.05f, 0.3f, 1, 7}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(RepeatingCalls, UnknownOperationIsAProgrammingError) {
     SequenceWorld w;

@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"ObjectWithoutName", objects(R"({"components": []})"), {"needs a \"name\""}},
         BadFile{"BadSetting", R"({"settings": {"physicsStep": -1}, "objects": []})", {"settings.physicsStep", "above 0"}},
         BadFile{"UnknownIgnoredLayer", R"({"settings": {"ignore": [["Default", "Sky"]]}, "objects": []})", {"unknown layer \"Sky\""}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace
 } // namespace hex::test

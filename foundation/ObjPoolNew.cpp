@@ -1,0 +1,58 @@
+#include "foundation/ObjPoolNew.h"
+
+#include "foundation/Required.h"
+#include "platform/core/Scene.h"
+#include "platform/serial/Describe.h"
+
+namespace hex {
+
+const ComponentType& ObjPoolNew::type() {
+    static const DescribedType d = Describe<ObjPoolNew>("ObjPoolNew")
+                                       .field("objectToPool", &ObjPoolNew::objectToPool)
+                                       .field("thePool", &ObjPoolNew::thePool)
+                                       .field("startAmount", &ObjPoolNew::startAmount)
+                                       .done();
+    return d.type;
+}
+
+void ObjPoolNew::Start() {
+    for (int i = 0; i < startAmount; ++i) {
+        GameObject& copy = makeCopy();
+        thePool.emplace_back(&copy);
+        copy.SetActive(false);
+    }
+}
+
+GameObject* ObjPoolNew::SpawnObject(glm::vec3 positon, glm::quat rotation) {
+    GameObject* object = nullptr;
+    // Nothing the pool made is meant to be destroyed, but a handle to one that was is skipped
+    // rather than handed out.
+    while (!object && !thePool.empty()) {
+        object = thePool.front().get();
+        thePool.erase(thePool.begin());
+    }
+    if (!object) object = &makeCopy();
+    object->SetActive(true);
+    object->transform().setPosition(positon);
+    object->transform().setRotation(rotation);
+    return object;
+}
+
+void ObjPoolNew::ReturnObject(GameObject& objectToReturn) {
+    thePool.emplace_back(&objectToReturn);
+    objectToReturn.SetActive(false);
+}
+
+GameObject& ObjPoolNew::makeCopy() {
+    // Made at the template's own place and only then moved under the pool with its world pose
+    // kept, so the copy's first activation sees where the template puts it.
+    GameObject& copy = scene().instantiate(required(objectToPool, *this, "objectToPool"));
+    Transform& t = copy.transform();
+    const glm::vec3 position = t.position();
+    const glm::quat rotation = t.rotation();
+    t.setParent(&transform());
+    t.setPositionAndRotation(position, rotation);
+    return copy;
+}
+
+} // namespace hex

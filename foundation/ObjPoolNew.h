@@ -1,0 +1,45 @@
+#pragma once
+// The pool every recycled thing of a run comes from (bullets, enemies, effects, sounds): one
+// template, its idle copies in a queue. Nothing is ever destroyed: a copy is made at prewarm or
+// when the queue runs dry, then handed out and given back for the rest of the run.
+//
+// Ownership: every copy belongs to the scene and is made a child of the pool's own object. A
+// spawned copy is its spawner's until it is handed back with ReturnObject; the pool trusts its
+// callers to hand each object back once and only objects they took out.
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Template.h"
+
+namespace hex {
+
+class ObjPoolNew : public Behaviour {
+public:
+    static const ComponentType& type();
+
+    // Scene fields.
+    TemplateRef objectToPool;
+    // Idle copies, the one handed back earliest first. Kept as a field so dumps show the queue.
+    std::vector<ObjectRef> thePool;
+    int startAmount = 0;
+
+    // Makes the first `startAmount` copies; each one's creation and activation logic runs once
+    // before it goes idle.
+    void Start();
+
+    // Takes the front idle copy (or makes a new one when none is idle), activates it and only
+    // then moves it to the world `positon` and `rotation`: its activation logic still sees the
+    // place it was handed back at (a new copy: the template's own position).
+    GameObject* SpawnObject(glm::vec3 positon, glm::quat rotation);
+    // Queues the object at the back and deactivates it; it keeps its place and parent.
+    void ReturnObject(GameObject& objectToReturn);
+
+private:
+    GameObject& makeCopy();
+};
+
+} // namespace hex

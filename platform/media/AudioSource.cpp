@@ -1,0 +1,40 @@
+#include "platform/media/AudioSource.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/core/Scene.h"
+#include "platform/media/Audio.h"
+#include "platform/serial/Describe.h"
+#include "platform/ui/PropertyField.h"
+
+namespace hex {
+
+const ComponentType& AudioSource::type() {
+    static const DescribedType d =
+        Describe<AudioSource>("AudioSource")
+            .field("clip", &AudioSource::clip)
+            .field("volume", &AudioSource::volume)
+            .field("playOnEnable", &AudioSource::playOnEnable)
+            .fieldsOf(FieldTable{
+                {readOnlyField<AudioSource, int>("plays", [](const AudioSource& s) { return s.plays(); })}})
+            .op("Play", &AudioSource::Play)
+            .done();
+    return d.type;
+}
+
+void AudioSource::Play() {
+    if (!isActiveAndEnabled()) return;
+    if (clip.empty()) throw std::logic_error(gameObject().path() + ": AudioSource.Play: no clip set");
+    Audio* audio = scene().system<Audio>();
+    if (!audio)
+        throw std::logic_error(gameObject().path() + ": AudioSource.Play: the scene has no Audio system");
+    audio->play(clip, std::clamp(volume, 0.0f, 1.0f));
+    ++plays_;
+}
+
+void AudioSource::OnEnable() {
+    if (playOnEnable) Play();
+}
+
+} // namespace hex

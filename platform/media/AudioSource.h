@@ -1,0 +1,32 @@
+#pragma once
+// A sound emitter on a scene object (the gun's reload sound, the character's hurt sound, pooled
+// one-shot effects). Play() asks the scene's Audio system to play `clip` at `volume`. As with any
+// source of sound in the game, an inactive source stays silent. With `playOnEnable` it plays
+// each time its object becomes active: what a pooled sound effect wants on every spawn.
+#include <string>
+
+#include "platform/core/Component.h"
+
+namespace hex {
+
+class AudioSource : public Component {
+  public:
+    static const ComponentType& type();
+
+    // Scene fields.
+    std::string clip;
+    float volume = 1.0f; // 0..1; held to that range when played
+    bool playOnEnable = false;
+
+    // Needs an Audio system in the scene and a clip: std::logic_error naming the object otherwise.
+    void Play();
+    // How often this source has played since it was made (dumped by scenarios as "plays").
+    int plays() const { return plays_; }
+
+    void OnEnable();
+
+  private:
+    int plays_ = 0;
+};
+
+} // namespace hex

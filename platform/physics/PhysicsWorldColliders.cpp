@@ -1,0 +1,170 @@
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/ShapeGeometry.h"
+#include "platform/physics/WorldState.h"
+
+namespace hex {
+
+namespace {
+
+void checkMaterial(const ColliderDef& def, const CallSite& where) {
+    requireFinite(def.friction, where, "friction");
+    requireFinite(def.restitution, where, "restitution");
+    requireFinite(def.density, where, "density");
+    if (def.friction < 0.0f || def.restitution < 0.0f || def.density < 0.0f)
+        reject(where, "friction " + std::to_string(def.friction) + ", restitution " +
+                          std::to_string(def.restitution) + " and density " + std::to_string(def.density) +
+                          " must not be negative");
+}
+
+// The shape's pieces: one for a box, circle or chain; none for an outline, which gets its loops
+// part by part.
+std::vector<PhysicsWorld::Impl::Piece> buildPieces(const ColliderShape& shape, const std::string& where) {
+    std::vector<PhysicsWorld::Impl::Piece> pieces;
+    std::unique_ptr<b2Shape> built;
+    if (const auto* box = std::get_if<BoxShape>(&shape)) built = buildBox(*box, where);
+    if (const auto* circle = std::get_if<CircleShape>(&shape)) built = buildCircle(*circle, where);
+    if (const auto* chain = std::get_if<ChainShape>(&shape))
+        built = buildChain(chain->vertices, chain->loop, where);
+    if (built) pieces.push_back(PhysicsWorld::Impl::makePiece(0, std::move(built)));
+    return pieces;
+}
+
+const SolidTest* solidTestOf(const ColliderShape& shape) {
+    const auto* outline = std::get_if<OutlineShape>(&shape);
+    return outline && outline->solidAt ? &outline->solidAt : nullptr;
+}
+
+// The solid-area index keeps world boxes, updated when a body is teleported; a body that moves
+// by itself would leave its box behind.
+void checkSolidTestBody(const ColliderShape& shape, const b2Body& body, const CallSite& where) {
+    if (solidTestOf(shape) && body.GetType() != b2_staticBody)
+        reject(where, "an outline with a solid test needs a static body");
+}
+
+void setShape(PhysicsWorld::Impl::Collider& c, const ColliderShape& shape,
+              std::vector<PhysicsWorld::Impl::Piece> pieces) {
+    c.pieces = std::move(pieces);
+    c.outline = std::holds_alternative<OutlineShape>(shape);
+    const SolidTest* test = solidTestOf(shape);
+    c.solidAt = test ? *test : SolidTest{};
+}
+
+} // namespace
+
+ColliderId PhysicsWorld::addCollider(BodyId bodyId, const ColliderShape& shape, const ColliderDef& def) {
+    Impl& w = *impl_;
+    Impl::Body& b = w.body(bodyId, "addCollider");
+    const CallSite where{"addCollider", "body", bodyId};
+    LayerMatrix::checkLayer(def.layer, where.text().c_str());
+    checkMaterial(def, where);
+    if (def.id != kNoCollider && w.colliders.contains(def.id))
+        reject(where, "collider id " + std::to_string(def.id) + " is already in use");
+    std::vector<Impl::Piece> pieces = buildPieces(shape, where.text());
+    checkSolidTestBody(shape, *b.body, where);
+
+    ColliderId id = def.id;
+    if (id == kNoCollider) {
+        while (w.colliders.contains(w.nextCollider))
+            ++w.nextCollider;
+        id = w.nextCollider++;
+    }
+    Impl::Collider record;
+    record.body = bodyId;
+    record.def = def;
+    record.def.id = id;
+    setShape(record, shape, std::move(pieces));
+    Impl::Collider& placed = w.colliders.emplace(id, std::move(record)).first->second;
+    b.colliders.push_back(id);
+    w.refreshArea(placed);
+    if (def.enabled) w.joinAll(placed);
+    return id;
+}
+
+void PhysicsWorld::destroyCollider(ColliderId id) {
+    Impl& w = *impl_;
+    Impl::Collider& c = w.collider(id, "destroyCollider");
+    if (c.def.enabled) w.leaveAll(c);
+    w.contacts.releaseHeld(id);
+    if (c.areaProxy >= 0) w.areas.remove(c.areaProxy);
+    std::erase(w.bodies.at(c.body).colliders, id);
+    w.colliders.erase(id);
+}
+
+bool PhysicsWorld::hasCollider(ColliderId id) const {
+    return impl_->colliders.contains(id);
+}
+
+BodyId PhysicsWorld::colliderBody(ColliderId id) const {
+    return impl_->collider(id, "colliderBody").body;
+}
+
+void PhysicsWorld::setColliderEnabled(ColliderId id, bool enabled) {
+    Impl& w = *impl_;
+    Impl::Collider& c = w.collider(id, "setColliderEnabled");
+    if (c.def.enabled == enabled) return;
+    c.def.enabled = enabled;
+    if (enabled) {
+        w.joinAll(c);
+        return;
+    }
+    w.leaveAll(c);
+    w.contacts.releaseHeld(id);
+}
+
+bool PhysicsWorld::isColliderEnabled(ColliderId id) const {
+    return impl_->collider(id, "isColliderEnabled").def.enabled;
+}
+
+void PhysicsWorld::setColliderShape(ColliderId id, const ColliderShape& shape) {
+    Impl& w = *impl_;
+    Impl::Collider& c = w.collider(id, "setColliderShape");
+    const CallSite where{"setColliderShape", "collider", id};
+    std::vector<Impl::Piece> pieces = buildPieces(shape, where.text());
+    checkSolidTestBody(shape, *w.bodies.at(c.body).body, where);
+
+    if (c.def.enabled) {
+        w.contacts.setHolding(true);
+        w.leaveAll(c);
+        w.contacts.setHolding(false);
+    }
+    setShape(c, shape, std::move(pieces));
+    w.refreshArea(c);
+    if (c.def.enabled) w.joinAll(c);
+}
+
+void PhysicsWorld::setOutlinePart(ColliderId id, std::uint32_t part, const OutlineLoops& loops) {
+    Impl& w = *impl_;
+    Impl::Collider& c = w.collider(id, "setOutlinePart");
+    const CallSite where{"setOutlinePart", "collider", id};
+    if (!c.outline) reject(where, "the collider is not an outline");
+    std::vector<Impl::Piece> pieces;
+    pieces.reserve(loops.size());
+    for (std::size_t i = 0; i < loops.size(); ++i)
+        pieces.push_back(Impl::makePiece(
+            part, buildChain(loops[i], true,
+                             where.text() + " part " + std::to_string(part) + " loop " + std::to_string(i))));
+
+    auto byPart = [](const Impl::Piece& piece, std::uint32_t key) { return piece.part < key; };
+    auto first = std::lower_bound(c.pieces.begin(), c.pieces.end(), part, byPart);
+    auto last =
+        std::find_if(first, c.pieces.end(), [part](const Impl::Piece& piece) { return piece.part != part; });
+    if (c.def.enabled) {
+        w.contacts.setHolding(true);
+        for (auto it = first; it != last; ++it)
+            w.leave(*it);
+        w.contacts.setHolding(false);
+    }
+    first = c.pieces.erase(first, last);
+    first = c.pieces.insert(first, std::make_move_iterator(pieces.begin()),
+                            std::make_move_iterator(pieces.end()));
+    if (c.def.enabled)
+        for (std::size_t i = 0; i < loops.size(); ++i)
+            w.join(c, first[static_cast<std::ptrdiff_t>(i)]);
+    w.refreshArea(c);
+}
+
+} // namespace hex

@@ -1,0 +1,159 @@
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/ShapeGeometry.h"
+#include "platform/physics/WorldState.h"
+
+namespace hex {
+
+namespace {
+
+// Below this distance (b2TestOverlap's own tolerance) a circle counts as touching a shape.
+constexpr float kTouching = 10.0f * b2_epsilon;
+
+ColliderId idOf(b2Fixture* fixture) {
+    return static_cast<ColliderId>(fixture->GetUserData().pointer);
+}
+
+bool onMask(const b2Fixture* fixture, LayerMask mask) {
+    return (fixture->GetFilterData().categoryBits & mask) != 0;
+}
+
+b2AABB boxAround(glm::vec2 center, float halfSize) {
+    b2AABB box;
+    box.lowerBound = {center.x - halfSize, center.y - halfSize};
+    box.upperBound = {center.x + halfSize, center.y + halfSize};
+    return box;
+}
+
+// Box2D reports ray hits in no particular order: keep the nearest, the smaller id on a tie.
+struct ClosestHit final : b2RayCastCallback {
+    LayerMask mask;
+    std::optional<RayHit> best;
+
+    explicit ClosestHit(LayerMask m) : mask(m) {}
+
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                        float fraction) override {
+        if (!onMask(fixture, mask)) return -1.0f;
+        const ColliderId id = idOf(fixture);
+        if (!best || fraction < best->fraction || (fraction == best->fraction && id < best->collider)) {
+            best = RayHit{id, toGlm(point), toGlm(normal), fraction, 0.0f};
+        }
+        return fraction;
+    }
+};
+
+} // namespace
+
+bool PhysicsWorld::Impl::holdsSolid(const Collider& c, glm::vec2 point, LayerMask mask) const {
+    return c.def.enabled && bodies.at(c.body).body->IsEnabled() && (layerBit(c.def.layer) & mask) != 0 &&
+           c.solidAt(point);
+}
+
+std::optional<ColliderId> PhysicsWorld::Impl::colliderAt(glm::vec2 point, LayerMask mask) const {
+    struct Holder final : b2QueryCallback {
+        b2Vec2 point;
+        LayerMask mask;
+        std::optional<ColliderId> best;
+        bool ReportFixture(b2Fixture* fixture) override {
+            if (onMask(fixture, mask) && fixture->TestPoint(point)) {
+                const ColliderId id = idOf(fixture);
+                if (!best || id < *best) best = id;
+            }
+            return true;
+        }
+    } holder;
+    holder.point = toB2(point);
+    holder.mask = mask;
+    world.QueryAABB(&holder, boxAround(point, 0.0f));
+    areas.forEachAt(point, [&](ColliderId id) {
+        if ((!holder.best || id < *holder.best) && holdsSolid(colliders.at(id), point, mask))
+            holder.best = id;
+    });
+    return holder.best;
+}
+
+std::optional<RayHit> PhysicsWorld::rayCast(glm::vec2 origin, glm::vec2 direction, float distance,
+                                            LayerMask mask) const {
+    const CallSite where{"rayCast"};
+    requireFinite(origin, where, "origin");
+    requireFinite(direction, where, "direction");
+    requireFinite(distance, where, "distance");
+    const float length = std::hypot(direction.x, direction.y);
+    if (length == 0.0f) reject(where, "direction is zero");
+    if (distance < 0.0f) reject(where, "distance " + std::to_string(distance) + " is negative");
+    const glm::vec2 unit = direction / length;
+
+    const Impl& w = *impl_;
+    // Box2D does not report a shape that holds the origin.
+    if (std::optional<ColliderId> inside = w.colliderAt(origin, mask))
+        return RayHit{*inside, origin, -unit, 0.0f, 0.0f};
+    if (distance == 0.0f) return std::nullopt;
+
+    ClosestHit closest(mask);
+    w.world.RayCast(&closest, toB2(origin), toB2(origin + unit * distance));
+    if (closest.best) closest.best->distance = closest.best->fraction * distance;
+    return closest.best;
+}
+
+void PhysicsWorld::overlapCircle(glm::vec2 center, float radius, LayerMask mask,
+                                 std::vector<ColliderId>& out) const {
+    const CallSite where{"overlapCircle"};
+    requireFinite(center, where, "center");
+    requireFinite(radius, where, "radius");
+    if (radius <= 0.0f) reject(where, "radius " + std::to_string(radius) + " is not > 0");
+    out.clear();
+
+    const Impl& w = *impl_;
+    const b2BroadPhase& broadPhase = w.world.GetContactManager().m_broadPhase;
+    // The broad phase, unlike b2World::QueryAABB, says which child of a chain a proxy is.
+    struct Overlap {
+        const b2BroadPhase& broadPhase;
+        glm::vec2 center;
+        float radius;
+        LayerMask mask;
+        std::vector<ColliderId>& out;
+        bool QueryCallback(int32 proxyId) {
+            const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
+            b2Fixture* fixture = proxy->fixture;
+            if (onMask(fixture, mask) &&
+                circleDistance(center, radius, *fixture->GetShape(), proxy->childIndex,
+                               fixture->GetBody()->GetTransform()) <= kTouching)
+                out.push_back(idOf(fixture));
+            return true;
+        }
+    } overlap{broadPhase, center, radius, mask, out};
+    broadPhase.Query(&overlap, boxAround(center, radius));
+    w.areas.forEachAt(center, [&](ColliderId id) {
+        if (w.holdsSolid(w.colliders.at(id), center, mask)) out.push_back(id);
+    });
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+glm::vec2 PhysicsWorld::closestPoint(ColliderId id, glm::vec2 point) const {
+    const Impl& w = *impl_;
+    const Impl::Collider& c = w.collider(id, "closestPoint");
+    const CallSite where{"closestPoint", "collider", id};
+    requireFinite(point, where, "point");
+    if (c.pieces.empty()) reject(where, "the outline has no loops yet");
+    if (c.solidAt && c.solidAt(point)) return point;
+    const b2Transform& xf = w.bodies.at(c.body).body->GetTransform();
+    glm::vec2 best = point;
+    float bestDistance = INFINITY;
+    for (const Impl::Piece& piece : c.pieces) {
+        if (piece.shape->TestPoint(xf, toB2(point))) return point;
+        const glm::vec2 nearest = nearestOutlinePoint(*piece.shape, xf, point);
+        const float distance = std::hypot(nearest.x - point.x, nearest.y - point.y);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = nearest;
+        }
+    }
+    return best;
+}
+
+} // namespace hex

@@ -1,0 +1,100 @@
+#include "platform/physics/Rigidbody2D.h"
+
+#include <glm/trigonometric.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/CheckedField.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/serial/Describe.h"
+
+namespace hex {
+
+const ComponentType& Rigidbody2D::type() {
+    static const DescribedType d =
+        Describe<Rigidbody2D>("Rigidbody2D")
+            .field("bodyType", &Rigidbody2D::bodyType)
+            .field("gravityScale", &Rigidbody2D::gravityScale)
+            .field("freezeRotation", &Rigidbody2D::freezeRotation)
+            .field("freezePositionX", &Rigidbody2D::freezePositionX)
+            .field("freezePositionY", &Rigidbody2D::freezePositionY)
+            .fieldsOf(FieldTable{{
+                checkedField<Rigidbody2D>(
+                    "mass", &Rigidbody2D::mass, [](float m) { return m > 0.0f; },
+                    "expected a number above 0"),
+                checkedField<Rigidbody2D>(
+                    "linearDamping", &Rigidbody2D::linearDamping, [](float c) { return c >= 0.0f; },
+                    "expected a number of 0 or more"),
+            }})
+            .field("velocity", &Rigidbody2D::velocity)
+            .done();
+    return d.type;
+}
+
+BodyId Rigidbody2D::liveBody() {
+    // Whatever is waiting joins too, so that a body spawned this frame has its colliders (and
+    // its mass) before an impulse meets it.
+    Physics2D::of(scene()).joinPending();
+    return isActiveAndEnabled() ? body_ : 0;
+}
+
+glm::vec2 Rigidbody2D::getVelocity() const {
+    return body_ ? Physics2D::of(scene()).world().velocity(body_) : velocity;
+}
+
+void Rigidbody2D::setVelocity(glm::vec2 v) {
+    velocity = v;
+    if (const BodyId id = liveBody()) {
+        Physics2D::of(scene()).world().setVelocity(id, v);
+        appliedVelocity_ = v;
+    }
+}
+
+float Rigidbody2D::getAngularVelocity() const {
+    return body_ ? glm::degrees(Physics2D::of(scene()).world().angularVelocity(body_)) : 0.0f;
+}
+
+void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
+    if (const BodyId id = liveBody())
+        Physics2D::of(scene()).world().setAngularVelocity(id, glm::radians(degreesPerSecond));
+}
+
+void Rigidbody2D::setGravityScale(float scale) {
+    gravityScale = scale;
+    if (const BodyId id = liveBody()) {
+        Physics2D::of(scene()).world().setGravityScale(id, scale);
+        appliedGravityScale_ = scale;
+    }
+}
+
+void Rigidbody2D::setBodyType(BodyType2D type) {
+    bodyType = type;
+    if (body_ && type != appliedType_) Physics2D::of(scene()).rebuildBody(*this);
+}
+
+glm::vec2 Rigidbody2D::position() const {
+    return body_ ? Physics2D::of(scene()).world().position(body_) : poseOf(transform()).position;
+}
+
+void Rigidbody2D::AddForce(glm::vec2 force) {
+    if (const BodyId id = liveBody()) Physics2D::of(scene()).world().addForce(id, force);
+}
+
+void Rigidbody2D::AddImpulse(glm::vec2 impulse) {
+    if (const BodyId id = liveBody()) Physics2D::of(scene()).world().addImpulse(id, impulse);
+}
+
+void Rigidbody2D::MovePosition(glm::vec2 target) {
+    if (const BodyId id = liveBody()) Physics2D::of(scene()).world().movePosition(id, target);
+}
+
+void Rigidbody2D::OnEnable() {
+    Physics2D::of(scene()).bodyEnabled(*this);
+}
+void Rigidbody2D::OnDisable() {
+    Physics2D::of(scene()).bodyDisabled(*this);
+}
+void Rigidbody2D::OnDestroy() {
+    Physics2D::of(scene()).bodyDestroyed(*this);
+}
+
+} // namespace hex

@@ -1,0 +1,112 @@
+#pragma once
+// What a PhysicsWorld holds behind its interface. Internal to platform/physics: the Box2D world,
+// the records that map stable ids to Box2D objects, and the bookkeeping Box2D lacks (per-axis
+// freezes, one-step moves, disabled colliders, outlines in parts and their solid areas).
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "platform/physics/ContactQueue.h"
+#include "platform/physics/LayerMatrix.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SolidAreaIndex.h"
+
+namespace hex {
+
+struct PhysicsWorld::Impl {
+    struct Body {
+        b2Body* body = nullptr;
+        BodyConstraints constraints;
+        glm::vec2 held{0.0f}; // the coordinates frozen axes keep
+        std::vector<ColliderId> colliders;
+        // Work for the next step, listed in stepQueue while any is set.
+        bool queued = false;
+        bool hasMove = false;
+        glm::vec2 moveTarget{0.0f};
+        glm::vec2 force{0.0f};
+        // What a move step overrides, put back after it.
+        bool moving = false;
+        glm::vec2 savedVelocity{0.0f};
+        float savedGravityScale = 1.0f;
+    };
+
+    // What one Box2D fixture holds: the whole of a box, circle or chain, or one loop of an outline.
+    struct Piece {
+        std::uint32_t part = 0;         // the outline part it belongs to
+        std::unique_ptr<b2Shape> shape; // the fixture holds its own copy
+        b2AABB localBox;                // of the shape in its body's frame
+        b2Fixture* fixture = nullptr;   // null while the collider is disabled
+    };
+
+    struct Collider {
+        BodyId body = 0;
+        ColliderDef def; // def.id is the collider's id; def.enabled: its pieces have fixtures
+        bool outline = false;
+        SolidTest solidAt;
+        std::vector<Piece> pieces; // an outline's sorted by part
+        int32 areaProxy = -1;      // entry in `areas` while solidAt is set and there are pieces
+    };
+
+    explicit Impl(glm::vec2 gravity);
+
+    // Throw std::out_of_range naming `where` and the id.
+    Body& body(BodyId id, const char* where);
+    const Body& body(BodyId id, const char* where) const;
+    Collider& collider(ColliderId id, const char* where);
+    const Collider& collider(ColliderId id, const char* where) const;
+
+    static Piece makePiece(std::uint32_t part, std::unique_ptr<b2Shape> shape);
+    void join(const Collider& c, Piece& piece);
+    void leave(Piece& piece);
+    void joinAll(Collider& c);
+    void leaveAll(Collider& c);
+    b2Filter filterFor(int layer) const;
+    void refreshArea(Collider& c);
+
+    // Box2D only updates a contact when one of its bodies is awake and not static, and neither
+    // adding a shape nor moving one wakes anything (removing a touching solid shape does). Without
+    // these a box asleep on a floor would hang in the air when the floor is teleported away, and
+    // a trigger placed on a sleeping body would never begin.
+    void wakeContacts(b2Body* body);     // before `body` is teleported: wake what touches it now
+    void wakeAround(b2Fixture* fixture); // after a shape joins or arrives: wake what it reaches
+
+    glm::vec2 masked(const Body& b, glm::vec2 velocity) const;
+    void prepareStep(float dt);
+    void finishStep();
+
+    // The collider on the mask that holds `point`, the smallest id if several do.
+    std::optional<ColliderId> colliderAt(glm::vec2 point, LayerMask mask) const;
+    bool holdsSolid(const Collider& c, glm::vec2 point, LayerMask mask) const;
+
+    // Declared first so that it outlives the Box2D world, which may call it until it is gone.
+    ContactQueue contacts;
+    b2World world;
+    LayerMatrix layers;
+    SolidAreaIndex areas;
+    std::unordered_map<BodyId, Body> bodies;
+    std::unordered_map<ColliderId, Collider> colliders;
+    std::vector<BodyId> stepQueue; // bodies with a move or force for the next step, in call order
+    std::vector<BodyId> frozen;    // bodies with a frozen axis, in the order they got it
+    BodyId nextBody = 1;
+    ColliderId nextCollider = 1;
+};
+
+// Names the call (and the body or collider it is about) in error messages. Cheap to make: the
+// text is built only when an error is thrown.
+struct CallSite {
+    const char* call;
+    const char* kind = nullptr; // "body" or "collider"
+    std::uint32_t id = 0;
+    std::string text() const;
+};
+
+// Argument checks shared by the world's calls; they throw std::invalid_argument naming the call.
+[[noreturn]] void reject(const CallSite& site, const std::string& what);
+void requireFinite(float value, const CallSite& site, const char* what);
+void requireFinite(glm::vec2 value, const CallSite& site, const char* what);
+
+} // namespace hex

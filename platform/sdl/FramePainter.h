@@ -1,0 +1,63 @@
+#pragma once
+// Draws one whole frame of a scene into the renderer's target (step 8 of the frame): the sky,
+// the tile layers, the sprites and lines, the canvases, then the overlays: the debug view (frame
+// counter, frames per second, collider outlines) and the pause screen. Shared by the window and
+// the off-screen screenshot; it does not present.
+//
+// Owns the art it draws with (sprite sheets, tileset images, text textures) for one renderer:
+// destroy it before the renderer.
+#include <cstdint>
+
+#include <SDL.h>
+
+#include "platform/sdl/Assets.h"
+#include "platform/sdl/Backdrop.h"
+#include "platform/sdl/ColliderOverlay.h"
+#include "platform/sdl/SpriteAtlas.h"
+#include "platform/sdl/TextCache.h"
+#include "platform/sdl/TilePainter.h"
+#include "platform/sdl/Warnings.h"
+#include "platform/sdl/WidgetPainter.h"
+#include "platform/sdl/WorldPainter.h"
+#include "platform/sdl/WorldView.h"
+
+namespace hex {
+class Scene;
+}
+
+namespace hex::sdl {
+
+struct OverlayState {
+    bool debug = false;  // F1
+    bool paused = false; // Esc
+    double fps = 0.0;
+    std::uint64_t frames = 0;
+};
+
+class FramePainter {
+public:
+    // Loads the sprite manifest and sheets: AtlasError when they are missing or broken.
+    FramePainter(SDL_Renderer& renderer, const AssetPaths& assets);
+
+    // The scene's canvases must already fit the target (fitToScreen).
+    void draw(const Scene& scene, const WorldView& view, const OverlayState& overlay);
+
+    const SpriteAtlas& atlas() const { return atlas_; }
+    const Warnings& warnings() const { return warnings_; }
+
+private:
+    void drawDebug(const Scene& scene, const WorldView& view, const OverlayState& overlay);
+    void drawPause(const WorldView& view);
+
+    SDL_Renderer& renderer_;
+    Warnings warnings_;
+    SpriteAtlas atlas_;
+    TextCache text_;
+    Backdrop backdrop_;
+    TilePainter tiles_;
+    WorldPainter world_;
+    WidgetPainter widgets_;
+    ColliderOverlay colliders_;
+};
+
+} // namespace hex::sdl

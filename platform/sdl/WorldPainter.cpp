@@ -1,0 +1,112 @@
+#include "platform/sdl/WorldPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/common.hpp>
+
+#include "platform/core/Scene.h"
+#include "platform/media/Animator.h"
+#include "platform/media/AnimationSet.h"
+#include "platform/media/LineRenderer.h"
+#include "platform/media/SpriteRenderer.h"
+#include "platform/sdl/Paint.h"
+
+namespace hex::sdl {
+namespace {
+
+float length(glm::vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+// Whether a thing reaching `radius` pixels around `p` can touch the screen.
+bool onScreen(glm::vec2 p, float radius, const WorldView& view) {
+    return p.x + radius >= 0.0f && p.y + radius >= 0.0f && p.x - radius <= view.screenSize.x && p.y - radius <= view.screenSize.y;
+}
+
+} // namespace
+
+void WorldPainter::draw(const Scene& scene, const WorldView& view) {
+    items_.clear();
+    std::size_t sequence = 0;
+    for (const GameObject* o : scene.objects()) {
+        if (!o->activeInHierarchy()) continue;
+        for (const auto& c : o->components()) {
+            const ComponentType& t = c->componentType();
+            if (t.isA(SpriteRenderer::type()))
+                items_.push_back({static_cast<const SpriteRenderer&>(*c).sortingOrder, 1, sequence++, c.get()});
+            else if (t.isA(LineRenderer::type()))
+                items_.push_back({0, 0, sequence++, c.get()});
+        }
+    }
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.kind != b.kind) return a.kind < b.kind;
+        return a.sequence < b.sequence;
+    });
+    drawn_ = 0;
+    for (const Item& item : items_) {
+        if (item.kind == 1) drawSprite(static_cast<const SpriteRenderer&>(*item.component), view);
+        else drawLine(*item.component, view);
+    }
+}
+
+std::optional<SpriteFrame> WorldPainter::frameOf(const SpriteRenderer& s) {
+    if (const Animator* animator = s.GetComponent<Animator>(); animator && animator->animationSet()) {
+        const AnimationSet& set = *animator->animationSet();
+        const SpriteSheet* sheet = atlas_.sheet(set.name);
+        if (!sheet) {
+            warnings_.report(s.gameObject().path() + ": Animator \"" + set.name + "\" has no sheet in the sprite manifest");
+            return std::nullopt;
+        }
+        if (const auto frame = atlas_.frame(*sheet, animator->currentFrame())) return frame;
+    }
+    if (s.sprite.empty()) return std::nullopt; // nothing chosen yet: a sprite game code fills in
+    const auto frame = atlas_.find(s.sprite);
+    if (!frame) warnings_.report(s.gameObject().path() + ": SpriteRenderer.sprite: no sprite \"" + s.sprite + "\" in the sprite manifest");
+    return frame;
+}
+
+void WorldPainter::drawSprite(const SpriteRenderer& s, const WorldView& view) {
+    if (s.color.a <= 0.0f) return;
+    const auto frame = frameOf(s);
+    if (!frame) return;
+    const Transform& t = s.transform();
+    const glm::vec3 scale = t.lossyScale();
+    const glm::vec3 right = t.right(), up = t.up();
+    const float pixels = view.pixelsPerUnit() / frame->sheet->pixelsPerUnit; // screen pixels per sheet pixel
+    // The world's y runs up, the screen's down.
+    glm::vec2 xAxis = glm::vec2(right.x, -right.y) * (scale.x * pixels);
+    glm::vec2 yAxis = glm::vec2(up.x, -up.y) * (scale.y * pixels);
+    if (s.flipX) xAxis = -xAxis;
+    if (s.flipY) yAxis = -yAxis;
+    const glm::vec2 origin = view.toScreen(glm::vec2(t.position()));
+    const SDL_Rect& rect = frame->rect();
+    const float reach = (length(xAxis) + length(yAxis)) * static_cast<float>(std::max(rect.w, rect.h));
+    if (!onScreen(origin, reach, view)) return;
+    drawFrame(renderer_, *frame, origin, xAxis, yAxis, toSdlColor(s.color));
+    ++drawn_;
+}
+
+void WorldPainter::drawLine(const Component& c, const WorldView& view) {
+    const auto& line = static_cast<const LineRenderer&>(c);
+    if (line.points.size() < 2 || line.color.a <= 0.0f) return;
+    points_.clear();
+    const Transform& t = line.transform();
+    const float width = std::max(line.width * view.pixelsPerUnit(), 1.0f);
+    glm::vec2 low(INFINITY), high(-INFINITY);
+    for (const glm::vec3& p : line.points) {
+        const glm::vec2 screen = view.toScreen(glm::vec2(line.useWorldSpace ? p : t.transformPoint(p)));
+        low = glm::min(low, screen);
+        high = glm::max(high, screen);
+        points_.push_back(screen);
+    }
+    if (!onScreen((low + high) * 0.5f, length(high - low) * 0.5f + width, view)) return;
+    const SDL_Color core = toSdlColor(line.color);
+    // A soft glow twice as wide under the line: trails read as light, not as sticks.
+    SDL_Color glow = core;
+    glow.a = static_cast<Uint8>(core.a / 3);
+    strokePolyline(renderer_, points_, false, width * 2.0f, glow);
+    strokePolyline(renderer_, points_, false, width, core);
+    ++drawn_;
+}
+
+} // namespace hex::sdl

@@ -1,0 +1,54 @@
+#pragma once
+// Draws the scene's sprites and lines over the level: every active SpriteRenderer (its frame
+// from its Animator's state, else from `sprite`) and LineRenderer, lowest sorting order first;
+// at equal order lines go under sprites (a trail behind its bullet), then creation order.
+// Sprites follow their object's world pose: position, rotation, scale, flipX/flipY, and a
+// rotation whose right axis points left (the half turn about y that faces the character left)
+// draws mirrored. Things wholly off screen are skipped.
+#include <cstdint>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/sdl/SpriteAtlas.h"
+#include "platform/sdl/Warnings.h"
+#include "platform/sdl/WorldView.h"
+
+namespace hex {
+class Component;
+class Scene;
+class SpriteRenderer;
+} // namespace hex
+
+namespace hex::sdl {
+
+class WorldPainter {
+public:
+    // Keeps references to all three; they must outlive the painter.
+    WorldPainter(SDL_Renderer& renderer, const SpriteAtlas& atlas, Warnings& warnings)
+        : renderer_(renderer), atlas_(atlas), warnings_(warnings) {}
+
+    void draw(const Scene& scene, const WorldView& view);
+    // Sprites and lines the last draw() put on screen.
+    std::size_t drawnLastFrame() const { return drawn_; }
+
+private:
+    struct Item {
+        int order;
+        int kind; // 0 line, 1 sprite: lines first at equal order
+        std::size_t sequence;
+        const Component* component;
+    };
+    std::optional<SpriteFrame> frameOf(const SpriteRenderer& sprite);
+    void drawSprite(const SpriteRenderer& sprite, const WorldView& view);
+    void drawLine(const Component& line, const WorldView& view);
+
+    SDL_Renderer& renderer_;
+    const SpriteAtlas& atlas_;
+    Warnings& warnings_;
+    std::vector<Item> items_; // kept between frames: no allocation once grown
+    std::vector<glm::vec2> points_;
+    std::size_t drawn_ = 0;
+};
+
+} // namespace hex::sdl

@@ -1,0 +1,83 @@
+#include "platform/tilemap/TilemapCollider2D.h"
+
+#include <algorithm>
+
+#include <glm/matrix.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/serial/Describe.h"
+#include "platform/serial/SceneError.h"
+#include "platform/tilemap/ChunkOutline.h"
+#include "platform/tilemap/Tilemap.h"
+
+namespace hex {
+
+const ComponentType& TilemapCollider2D::type() {
+    static const DescribedType d = Describe<TilemapCollider2D>("TilemapCollider2D", &Collider2D::type())
+                                       .fieldsOf(*Collider2D::type().fields)
+                                       .done();
+    return d.type;
+}
+
+void TilemapCollider2D::Awake() {
+    tilemap_ = GetComponent<Tilemap>();
+    if (!tilemap_)
+        throw SceneError(gameObject().path() + ": TilemapCollider2D needs a Tilemap on the same object");
+}
+
+bool TilemapCollider2D::solidAt(glm::vec2 worldPoint) const {
+    const glm::vec3 local = transform().inverseTransformPoint({worldPoint, 0.0f});
+    return tilemap_->grid().isSolid(TileGrid::worldToCell(offset, {local.x, local.y}));
+}
+
+ColliderShape TilemapCollider2D::shapeIn(const Affine2&) const {
+    return OutlineShape{[this](glm::vec2 p) { return solidAt(p); }};
+}
+
+Collider2D::ShapeKey TilemapCollider2D::shapeKey(const Affine2& toBody) const {
+    // On a body of its own the map sits at the body's origin: only scale, mirror and offset move it.
+    return {toBody.linear[0].x, toBody.linear[0].y, toBody.linear[1].x,
+            toBody.linear[1].y, offset.x,           offset.y};
+}
+
+void TilemapCollider2D::shapeReplaced(PhysicsWorld& world, ColliderId id, const Affine2& toBody) {
+    toBody_ = toBody;
+    TileGrid& grid = tilemap_->editableGrid();
+    grid.takeDirtyChunks(); // every chunk is outlined below
+    const glm::ivec2 chunks = grid.chunkCount();
+    for (int y = 0; y < chunks.y; ++y)
+        for (int x = 0; x < chunks.x; ++x)
+            outline(world, id, {x, y});
+    outlinedVersion_ = grid.version();
+    outlinedLoad_ = tilemap_->loadCount();
+}
+
+void TilemapCollider2D::refresh(PhysicsWorld& world, ColliderId id) {
+    if (tilemap_->loadCount() != outlinedLoad_) {
+        world.setColliderShape(id, shapeIn(toBody_));
+        shapeReplaced(world, id, toBody_);
+        return;
+    }
+    TileGrid& grid = tilemap_->editableGrid();
+    if (grid.version() == outlinedVersion_) return;
+    for (glm::ivec2 chunk : grid.takeDirtyChunks())
+        outline(world, id, chunk);
+    outlinedVersion_ = grid.version();
+}
+
+void TilemapCollider2D::outline(PhysicsWorld& world, ColliderId id, glm::ivec2 chunk) {
+    const TileGrid& grid = tilemap_->grid();
+    std::vector<OutlineLoop> loops = buildChunkOutline(grid, chunk);
+    // A mirrored map would turn every loop inside out: solid cells must stay on the loops' left.
+    const bool mirrored = glm::determinant(toBody_.linear) < 0.0f;
+    for (OutlineLoop& loop : loops) {
+        for (glm::vec2& corner : loop)
+            corner = toBody_.apply(corner + offset);
+        if (mirrored) std::reverse(loop.begin(), loop.end());
+    }
+    const auto part = static_cast<std::uint32_t>(chunk.y * grid.chunkCount().x + chunk.x);
+    world.setOutlinePart(id, part, loops);
+}
+
+} // namespace hex

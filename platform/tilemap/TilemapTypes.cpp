@@ -1,0 +1,14 @@
+#include "platform/tilemap/TilemapTypes.h"
+
+#include "platform/serial/TypeRegistry.h"
+#include "platform/tilemap/Tilemap.h"
+#include "platform/tilemap/TilemapCollider2D.h"
+
+namespace hex {
+
+void registerTilemapTypes(TypeRegistry& registry) {
+    registry.add(Tilemap::type());
+    registry.add(TilemapCollider2D::type());
+}
+
+} // namespace hex

@@ -1,0 +1,9 @@
+#pragma once
+// The tile map component types scene files may name: Tilemap, TilemapCollider2D.
+namespace hex {
+
+class TypeRegistry;
+
+void registerTilemapTypes(TypeRegistry& registry);
+
+} // namespace hex

@@ -1,0 +1,186 @@
+#include "player/Gun.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "foundation/ObjPoolNew.h"
+#include "foundation/Required.h"
+#include "platform/media/AudioSource.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/serial/Describe.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TouchStick.h"
+#include "player/PlayerCtrl.h"
+#include "player/RequiredParts.h"
+#include "progression/Bullet.h"
+#include "projectiles/PlayerBullet.h"
+
+namespace hex {
+namespace {
+
+constexpr float kFireThreshold = 0.2f; // of x² + y² of the right stick
+constexpr float kSideShotDegrees = 30.0f;
+constexpr float kAutoThrowPeriod = 5.0f; // seconds per auto_boom level
+constexpr Color kReadyColor{0.0f, 0.8461537f, 1.0f, 1.0f};
+constexpr Color kCoolingColor{0.3106886f, 0.395994f, 0.4123989f, 1.0f};
+// The reload bar's steps, one per physics step after the first.
+constexpr std::array<float, 10> kReloadBar{0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f};
+
+glm::quat zTurn(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f));
+}
+
+} // namespace
+
+Gun* Gun::instance = nullptr;
+
+const ComponentType& Gun::type() {
+    static const DescribedType d = Describe<Gun>("Gun")
+                                       .field("cd", &Gun::cd)
+                                       .field("bulletPool", &Gun::bulletPool)
+                                       .field("firePoint", &Gun::firePoint)
+                                       .field("ctrl", &Gun::ctrl)
+                                       .field("bulletTimer", &Gun::bulletTimer)
+                                       .field("bulletTimerMax", &Gun::bulletTimerMax)
+                                       .field("boomPool", &Gun::boomPool)
+                                       .field("power", &Gun::power)
+                                       .field("boomTimer", &Gun::boomTimer)
+                                       .field("boomCD", &Gun::boomCD)
+                                       .field("image", &Gun::image)
+                                       .field("rightCtrl", &Gun::rightCtrl)
+                                       .field("rebulletUI", &Gun::rebulletUI)
+                                       .field("reBulleting", &Gun::reBulleting)
+                                       .field("autocd", &Gun::autocd)
+                                       .field("bullet2", &Gun::bullet2)
+                                       .op("Shoot", &Gun::Shoot)
+                                       .op("ShootRandom", &Gun::ShootRandom)
+                                       .op("ReBullet", &Gun::ReBullet)
+                                       .op("TouzhiBoom", &Gun::TouzhiBoom)
+                                       .op("MobileSkill", &Gun::MobileSkill)
+                                       .done();
+    return d.type;
+}
+
+void Gun::Awake() {
+    required(bulletPool, *this, "bulletPool");
+    required(firePoint, *this, "firePoint");
+    required(ctrl, *this, "ctrl");
+    required(boomPool, *this, "boomPool");
+    required(image, *this, "image");
+    required(rebulletUI, *this, "rebulletUI");
+    required(bullet2, *this, "bullet2");
+    requirePart(*this, GetComponent<AudioSource>() != nullptr,
+                "an AudioSource (the reload sound) on the same object");
+    instance = this;
+}
+
+void Gun::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void Gun::Start() {
+    timer = 0.0f;
+    bulletTimer = bulletTimerMax;
+    boomTimer = -1.0f - boomCD;
+}
+
+float Gun::throwCooldownFactor() const {
+    return 1.0f + static_cast<float>(bullet2->boom_cd_add_lv) / 100.0f;
+}
+
+void Gun::Update() {
+    if (timer > 0.0f) timer -= deltaTime();
+
+    const Input* input = scene().system<Input>();
+    if (!input) throw std::logic_error(gameObject().path() + ": Gun: the scene has no Input system");
+    const glm::vec2 v = input->stick(rightCtrl);
+    if (v.x * v.x + v.y * v.y > kFireThreshold && bulletTimer >= 1 && timer <= 0.0f) {
+        bulletTimer -= 1;
+        timer = timer + cd; // the small overshoot carries over, so the rate holds at any frame length
+        Shoot();
+    }
+
+    Image& dial = *image;
+    dial.setFillAmount((time() - boomTimer) / boomCD * throwCooldownFactor());
+    const Color& wanted = dial.fillAmount() == 1.0f ? kReadyColor : kCoolingColor;
+    if (dial.color != wanted) dial.color = wanted;
+
+    const int autoThrows = bullet2->auto_boom;
+    if (autoThrows >= 1 && time() - autocd > kAutoThrowPeriod / static_cast<float>(autoThrows)) {
+        autocd = time();
+        TouzhiBoom();
+    }
+}
+
+void Gun::spawnBullet(float turnDegrees, bool aimed) {
+    const Transform& muzzle = firePoint->transform();
+    GameObject* shot = bulletPool->SpawnObject(muzzle.position(), zTurn(turnDegrees) * muzzle.rotation());
+    auto* flight = shot->GetComponent<PlayerBullet>();
+    if (!flight)
+        throw std::logic_error(gameObject().path() + ": Gun.bulletPool: the pool's copies (" + shot->name() +
+                               ") carry no PlayerBullet");
+    flight->needsound = aimed;
+}
+
+void Gun::Shoot() {
+    spawnBullet(static_cast<float>(bullet2->bullet_left_lv - bullet2->bullet_right_lv) * kSideShotDegrees,
+                true);
+    ctrl->GunForce();
+}
+
+void Gun::ShootRandom() {
+    spawnBullet(static_cast<float>(random().range(0, 360)), false);
+}
+
+void Gun::ReBullet() {
+    if (reBulleting) return;
+    if (bulletTimer <= 0) {
+        reBulleting = true;
+        StartCoroutine(YanchiReBullet());
+        return;
+    }
+    const int volleys = bullet2->qiangdoushu_lv;
+    if (volleys < 1) return;
+    for (int volley = 0; volley < volleys; ++volley)
+        for (int shot = 0; shot < bulletTimer; ++shot)
+            ShootRandom();
+    reBulleting = true;
+    StartCoroutine(YanchiReBullet());
+}
+
+Routine Gun::YanchiReBullet() {
+    Slider& bar = *rebulletUI;
+    bar.setValue(0.0f);
+    bar.gameObject().SetActive(true);
+    GetComponent<AudioSource>()->Play();
+    co_await nextPhysicsStep();
+    for (float value : kReloadBar) {
+        bar.setValue(value);
+        co_await nextPhysicsStep();
+    }
+    bar.setValue(1.0f);
+    bar.gameObject().SetActive(false);
+    reBulleting = false;
+    bulletTimer = bulletTimerMax;
+}
+
+void Gun::TouzhiBoom() {
+    const Transform& muzzle = firePoint->transform();
+    GameObject* bomb = boomPool->SpawnObject(muzzle.position(), muzzle.rotation());
+    auto* body = bomb->GetComponent<Rigidbody2D>();
+    if (!body)
+        throw std::logic_error(gameObject().path() + ": Gun.boomPool: the pool's copies (" + bomb->name() +
+                               ") carry no Rigidbody2D");
+    const glm::vec3 right = bomb->transform().right();
+    body->AddImpulse(glm::vec2(right.x, right.y) * power);
+}
+
+void Gun::MobileSkill() {
+    if (time() - boomTimer > boomCD * throwCooldownFactor()) {
+        boomTimer = time();
+        TouzhiBoom();
+    }
+}
+
+} // namespace hex

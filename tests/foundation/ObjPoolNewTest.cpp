@@ -1,0 +1,103 @@
+// The pool the game uses everywhere: a queue of idle copies of one template, grown on demand.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/core/Transform.h"
+#include "tests/foundation/PoolScene.h"
+
+namespace hex::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr const char* kSpark = R"({"name": "Spark", "position": [7, 8], "components": [{"type": "ActivationLog"}]})";
+
+std::string poolObject(int startAmount) {
+    return R"([{"name": "Pool", "position": [100, 0], "components": [{"type": "ObjPoolNew",
+               "objectToPool": "templates/item.json", "startAmount": )" +
+           std::to_string(startAmount) + "}]}]";
+}
+
+const glm::quat kNoTurn(1.0f, 0.0f, 0.0f, 0.0f);
+
+TEST(ObjPoolNew, AnEmptyPoolMakesACopyAndHandsTheSameOneOutAfterItsReturn) {
+    PoolScene s(kSpark, poolObject(0));
+    s.scene->frame(0.02f);
+    ObjPoolNew& pool = s.at<ObjPoolNew>("/Pool");
+    EXPECT_TRUE(pool.thePool.empty());
+    GameObject* first = pool.SpawnObject({1, 2, 0}, kNoTurn);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->activeSelf());
+    EXPECT_EQ(first->path(), "/Pool/Spark") << "copies live under the pool's object";
+    pool.ReturnObject(*first);
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_THAT(PoolScene::queue(pool), ElementsAre(first));
+    EXPECT_EQ(pool.SpawnObject({3, 3, 0}, kNoTurn), first);
+    EXPECT_TRUE(pool.thePool.empty());
+    EXPECT_EQ(s.scene->findPath("/Pool")->transform().children().size(), 1u);
+}
+
+TEST(ObjPoolNew, TheCopyReturnedEarliestIsHandedOutFirst) {
+    PoolScene s(kSpark, poolObject(0));
+    s.scene->frame(0.02f);
+    ObjPoolNew& pool = s.at<ObjPoolNew>("/Pool");
+    GameObject* a = pool.SpawnObject({0, 0, 0}, kNoTurn);
+    GameObject* b = pool.SpawnObject({0, 0, 0}, kNoTurn);
+    ASSERT_NE(a, b) << "a second spawn while the first is out makes another copy";
+    for (const bool aFirst : {true, false}) {
+        SCOPED_TRACE(aFirst ? "return A, then B" : "return B, then A");
+        pool.ReturnObject(aFirst ? *a : *b);
+        pool.ReturnObject(aFirst ? *b : *a);
+        EXPECT_EQ(pool.SpawnObject({0, 0, 0}, kNoTurn), aFirst ? a : b);
+        EXPECT_EQ(pool.SpawnObject({0, 0, 0}, kNoTurn), aFirst ? b : a);
+    }
+}
+
+TEST(ObjPoolNew, PrewarmsBeforeTheFirstFrameAndGrowsByOneWhenAllAreOut) {
+    PoolScene s(kSpark, poolObject(2));
+    ObjPoolNew& pool = s.at<ObjPoolNew>("/Pool");
+    EXPECT_TRUE(pool.thePool.empty()) << "the copies come before the first frame, not at load";
+    s.scene->frame(0.02f);
+    ASSERT_EQ(pool.thePool.size(), 2u);
+    for (GameObject* copy : PoolScene::queue(pool)) {
+        EXPECT_FALSE(copy->activeSelf());
+        EXPECT_THAT(copy->GetComponent<ActivationLog>()->seenAt, ElementsAre(glm::vec3(7, 8, 0)))
+            << "made at the template's place, activated once, then put away";
+        EXPECT_EQ(copy->transform().position(), glm::vec3(7, 8, 0)) << "moving under the pool keeps the place";
+    }
+    std::vector<GameObject*> out;
+    for (int i = 0; i < 3; ++i) out.push_back(pool.SpawnObject({0, 0, 0}, kNoTurn));
+    EXPECT_TRUE(pool.thePool.empty());
+    for (GameObject* o : out) pool.ReturnObject(*o);
+    EXPECT_EQ(pool.thePool.size(), 3u);
+    EXPECT_EQ(s.scene->findPath("/Pool")->transform().children().size(), 3u);
+}
+
+TEST(ObjPoolNew, ActivationSeesWhereTheObjectWasNotWhereItIsSpawned) {
+    PoolScene s(kSpark, poolObject(0));
+    s.scene->frame(0.02f);
+    ObjPoolNew& pool = s.at<ObjPoolNew>("/Pool");
+    GameObject* spark = pool.SpawnObject({1, 2, 0}, kNoTurn);
+    EXPECT_EQ(spark->transform().position(), glm::vec3(1, 2, 0));
+    pool.ReturnObject(*spark);
+    EXPECT_EQ(spark->transform().position(), glm::vec3(1, 2, 0)) << "a returned object is not moved";
+    const glm::quat quarterTurn = eulerDegrees(0.0f, 0.0f, 90.0f);
+    pool.SpawnObject({-4, 5, 0}, quarterTurn);
+    EXPECT_THAT(spark->GetComponent<ActivationLog>()->seenAt, ElementsAre(glm::vec3(7, 8, 0), glm::vec3(1, 2, 0)));
+    EXPECT_EQ(spark->transform().position(), glm::vec3(-4, 5, 0));
+    EXPECT_NEAR(toEulerDegrees(spark->transform().rotation()).z, 90.0f, 1e-4f) << "the rotation is a world value";
+}
+
+TEST(ObjPoolNew, APoolWithoutATemplateNamesItsField) {
+    PoolScene s(kSpark, R"([{"name": "Pool", "components": [{"type": "ObjPoolNew", "startAmount": 1}]}])");
+    try {
+        s.scene->frame(0.02f);
+        FAIL() << "no error";
+    } catch (const std::logic_error& e) {
+        EXPECT_THAT(e.what(), HasSubstr("/Pool: ObjPoolNew.objectToPool"));
+    }
+}
+
+} // namespace
+} // namespace hex::test

@@ -1,0 +1,201 @@
+#pragma once
+// A small scene around the witch for the player and enemy tests: the "Player" object with its
+// controller, stat sheet, health, gun pivot and fire point, foot and head sensors; the pools
+// they spawn from; the widgets they write; and a floor whose top is y = 0.
+//
+// A test changes the json parts it cares about, calls build(), then drives frames and input.
+// The defaults keep the witch still unless a test gives her speed factors, and switch off the
+// engine gravity, so every motion in a test comes from the controller's own speed model.
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameSetup.h"
+#include "enemies/Enemy.h"
+#include "foundation/ObjPoolNew.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "player/Gun.h"
+#include "player/PlayerCtrl.h"
+#include "progression/Bullet.h"
+#include "tests/support/TempDir.h"
+
+namespace hex::test {
+
+using nlohmann::json;
+
+struct WitchRig {
+    static constexpr float kStep = 0.02f;
+    static constexpr float kStandY = 0.7f; // centre of the 1.4 tall body standing on y = 0
+
+    // PlayerCtrl, Gun, Bullet (stat sheet) and FootSkill field values; merged over the rig's own.
+    json ctrlFields = json::object();
+    json gunFields = json::object();
+    json sheetFields = json::object();
+    json footFields = json::object();
+    glm::vec2 start{0.0f, kStandY};
+    // The floor: a box whose top is y = 0, from x = left to x = right. null: no floor.
+    json floor = json{{"left", -50.0f}, {"right", 50.0f}};
+    // More root objects (enemies, ceilings), as scene-file objects.
+    json extraObjects = json::array();
+    int bulletCopies = 8;
+
+    TempDir dir;
+    std::unique_ptr<Scene> scene;
+
+    Scene& build() {
+        dir.write(
+            "shot.json",
+            R"({"name": "Shot", "tag": "PlayerBullet", "components": [{"type": "PlayerBullet", "moveSpeed": 0}]})");
+        dir.write("bomb.json", R"({"name": "Bomb", "layer": "Bomb", "components": [
+            {"type": "Rigidbody2D", "bodyType": "dynamic", "gravityScale": 0, "mass": 2},
+            {"type": "CircleCollider2D", "radius": 0.2}]})");
+        dir.write("puff.json", R"({"name": "Puff"})");
+        dir.write("dead.json", R"({"name": "Dead"})");
+        dir.write("crate.json", R"({"name": "Crate", "tag": "Enemy", "layer": "Enemy", "components": [
+            {"type": "Rigidbody2D", "bodyType": "kinematic"}, {"type": "BoxCollider2D", "size": [0.6, 0.6]},
+            {"type": "Enemy", "baseHealth": 1000, "money": 3, "kind": 1}]})");
+
+        json ctrl = {{"type", "PlayerCtrl"}, {"playerSprite", "Sprite"},
+                     {"gun", "GunPivot"},    {"gunPoint", "GunPivot/GunPoint"},
+                     {"speedMax", 10},       {"speedYMax", -30},
+                     {"JumpTimerMax", 2}};
+        ctrl.merge_patch(ctrlFields);
+        json gun = {{"type", "Gun"},
+                    {"cd", 0},
+                    {"bulletPool", "/PoolShot"},
+                    {"firePoint", "."},
+                    {"ctrl", "../.."},
+                    {"bulletTimerMax", 10},
+                    {"boomPool", "/PoolBoom"},
+                    {"power", 6},
+                    {"boomCD", 4},
+                    {"image", "/UI/BombIndicator"},
+                    {"rebulletUI", "/UI/ReloadBar"},
+                    {"bullet2", "../.."}};
+        gun.merge_patch(gunFields);
+        json sheet = {{"type", "Bullet"}, {"slider", "/UI/LevelBar"},   {"text", "/UI/LevelLabel"},
+                      {"healCCC", "."},   {"playerHealthMaxBase", 100}, {"playerHealthMax", 100}};
+        sheet.merge_patch(sheetFields);
+        json foot = {{"type", "FootSkill"},
+                     {"gun", "../GunPivot/GunPoint"},
+                     {"damage", 100},
+                     {"pool", "/PoolPuff"},
+                     {"point", "../StompPoint"}};
+        foot.merge_patch(footFields);
+
+        json objects = json::array();
+        if (!floor.is_null()) {
+            const float left = floor["left"], right = floor["right"];
+            objects.push_back({{"name", "Floor"},
+                               {"tag", "Floor"},
+                               {"layer", "Floor"},
+                               {"position", {(left + right) / 2, -0.5f}},
+                               {"components", {{{"type", "BoxCollider2D"}, {"size", {right - left, 1}}}}}});
+        }
+        const auto pool = [](const char* name, const char* file, int count) {
+            return json{
+                {"name", name},
+                {"components", {{{"type", "ObjPoolNew"}, {"objectToPool", file}, {"startAmount", count}}}}};
+        };
+        objects.push_back(pool("PoolShot", "shot.json", bulletCopies));
+        objects.push_back(pool("PoolBoom", "bomb.json", 2));
+        objects.push_back(pool("PoolPuff", "puff.json", 2));
+        objects.push_back(pool("PoolEnemyDead", "dead.json", 2));
+        objects.push_back(pool("Enemy01Pool", "crate.json", 0));
+        objects.push_back(pool("Enemy02Pool", "crate.json", 0));
+        objects.push_back(json::parse(R"({"name": "Player", "tag": "Player", "layer": "Player",
+          "components": [
+            {"type": "Rigidbody2D", "bodyType": "dynamic", "gravityScale": 0, "freezeRotation": true},
+            {"type": "BoxCollider2D", "size": [0.8, 1.4], "friction": 0},
+            {"type": "PlayerHealth", "health": 100, "healthMax": 100, "cd": 1, "ss": "/UI/HealthBar", "num": "/UI/HealthText", "red": "/UI/Red"},
+            {"type": "AudioSource", "clip": "hurt"}],
+          "children": [
+            {"name": "Sprite"},
+            {"name": "GunPivot", "children": [{"name": "GunPoint", "position": [0, 0.9], "rotation": 90,
+                                               "components": [{"type": "AudioSource", "clip": "reload"}]}]},
+            {"name": "Foot", "components": [{"type": "BoxCollider2D", "size": [0.7, 0.3], "offset": [0, -0.65], "isTrigger": true}]},
+            {"name": "Head", "components": [{"type": "BoxCollider2D", "size": [0.6, 0.2], "offset": [0, 0.72], "isTrigger": true},
+                                            {"type": "Head"}]},
+            {"name": "StompPoint", "position": [0, -0.7]}]})"));
+        json& player = objects.back();
+        player["position"] = {start.x, start.y};
+        player["components"].insert(player["components"].begin() + 2, ctrl);
+        player["components"].insert(player["components"].begin() + 3, sheet);
+        player["children"][1]["children"][0]["components"].insert(
+            player["children"][1]["children"][0]["components"].begin(), gun);
+        player["children"][2]["components"].push_back(foot);
+        for (const json& o : extraObjects)
+            objects.push_back(o);
+        objects.push_back(json::parse(R"({"name": "UI", "components": [{"type": "Canvas"}], "children": [
+            {"name": "LevelBar", "components": [{"type": "Slider"}]},
+            {"name": "LevelLabel", "components": [{"type": "Text"}]},
+            {"name": "HealthBar", "components": [{"type": "Slider"}]},
+            {"name": "HealthText", "components": [{"type": "Text"}]},
+            {"name": "Red", "components": [{"type": "Image"}]},
+            {"name": "BombIndicator", "components": [{"type": "Image", "fillDirection": "radial"}]},
+            {"name": "ReloadBar", "active": false, "components": [{"type": "Slider", "minValue": 0, "maxValue": 1}]}]})"));
+
+        const json file = {
+            {"settings",
+             {{"physicsStep", kStep},
+              {"gravity", {0, 0}},
+              {"layers", {"Default", "Floor", "BulletFloor", "Player", "Enemy", "Bomb"}},
+              {"ignore", json::array({json::array({"Player", "Enemy"}), json::array({"Player", "Bomb"})})},
+              {"tags", {"Player", "Enemy", "Floor", "PlayerBullet"}}}},
+            {"objects", objects}};
+        SceneLoader loader(gameTypes());
+        scene = startScene(loader.loadSceneValue(file, "witch.json", dir.path()), 7);
+        return *scene;
+    }
+
+    // Frames of one physics step each.
+    void frames(int count) {
+        for (int i = 0; i < count; ++i)
+            scene->frame(kStep);
+    }
+
+    Input& input() { return *scene->system<Input>(); }
+    GameObject& object(const std::string& path) {
+        GameObject* o = scene->findPath(path);
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+    PlayerCtrl& ctrl() { return *object("/Player").GetComponent<PlayerCtrl>(); }
+    Bullet& sheet() { return *object("/Player").GetComponent<Bullet>(); }
+    Gun& gun() { return *object("/Player/GunPivot/GunPoint").GetComponent<Gun>(); }
+    Slider& reloadBar() { return *object("/UI/ReloadBar").GetComponent<Slider>(); }
+    Image& indicator() { return *object("/UI/BombIndicator").GetComponent<Image>(); }
+    GameObject& player() { return object("/Player"); }
+
+    // Copies of a pool's template that are out of the pool right now.
+    int activeCopies(const std::string& poolPath) {
+        int n = 0;
+        for (Transform* child : object(poolPath).transform().children())
+            n += child->gameObject().activeSelf() ? 1 : 0;
+        return n;
+    }
+    // How many copies a pool has made so far.
+    int copies(const std::string& poolPath) {
+        return static_cast<int>(object(poolPath).transform().children().size());
+    }
+};
+
+// A crate tagged "Enemy" with an Enemy behaviour, as a scene object at `at`.
+inline json crateAt(const std::string& name, glm::vec2 at, float health = 1000.0f,
+                    const std::string& tag = "Enemy") {
+    return {{"name", name},
+            {"tag", tag},
+            {"layer", "Enemy"},
+            {"position", {at.x, at.y}},
+            {"components",
+             {{{"type", "Rigidbody2D"}, {"bodyType", "kinematic"}},
+              {{"type", "BoxCollider2D"}, {"size", {0.6, 0.6}}},
+              {{"type", "Enemy"}, {"baseHealth", health}, {"money", 3}, {"kind", 1}}}}};
+}
+
+} // namespace hex::test
