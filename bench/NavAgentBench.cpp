@@ -28,7 +28,8 @@ std::vector<std::string> levelRows() {
     std::vector<std::string> cells(Height, std::string(Width, '.'));
     auto solid = [&](int x, int y) { cells[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = '#'; };
     for (int x = 0; x < Width; ++x) {
-        for (int y = 0; y < 4; ++y) solid(x, y);
+        for (int y = 0; y < 4; ++y)
+            solid(x, y);
         solid(x, Height - 1);
     }
     std::mt19937 random(5);
@@ -37,7 +38,8 @@ std::vector<std::string> levelRows() {
     for (int i = 0; i < 120; ++i) {
         const int x0 = column(random);
         const int y = row(random);
-        for (int x = x0; x < x0 + 10; ++x) solid(x, y);
+        for (int x = x0; x < x0 + 10; ++x)
+            solid(x, y);
     }
     for (int x = 20; x < Width; x += 40)
         for (int y = 4; y < Height - 1; ++y)

@@ -6,7 +6,7 @@ packages=(
     g++ cmake ninja-build pkg-config
     libbox2d-dev libglm-dev nlohmann-json3-dev
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-    fontconfig fonts-wqy-microhei
+    fontconfig libfontconfig-dev fonts-wqy-microhei
     googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
 

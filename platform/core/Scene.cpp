@@ -11,11 +11,13 @@ Scene::Scene(SceneSettings settings, std::uint32_t seed) : settings_(std::move(s
 }
 
 Scene::~Scene() {
-    // Sequences refer to components: end them first, then drop objects children-first.
+    // Everything goes, survivors included, with the same deactivation and destroy callbacks as
+    // a reload: behaviours that registered themselves somewhere (a static instance, a keyed pool)
+    // get to take that back. The systems outlive this, as members declared earlier.
+    for (GameObject* root : roots()) destroy(*root);
+    flushDestroys();
     scheduler_.clear();
     invoker_.clear();
-    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) (*it)->transform().setParent(nullptr);
-    slots_.clear();
 }
 
 GameObject& Scene::createObject(std::string name, Transform* parent) {

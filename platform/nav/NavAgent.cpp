@@ -27,10 +27,16 @@ float approach(float value, float target, float maxChange) {
     return value < target ? std::min(value + maxChange, target) : std::max(value - maxChange, target);
 }
 
-bool finiteAtLeastZero(float v) { return std::isfinite(v) && v >= 0.0f; }
-bool finiteAboveZero(float v) { return std::isfinite(v) && v > 0.0f; }
+bool finiteAtLeastZero(float v) {
+    return std::isfinite(v) && v >= 0.0f;
+}
+bool finiteAboveZero(float v) {
+    return std::isfinite(v) && v > 0.0f;
+}
 
-glm::vec2 plane(const glm::vec3& v) { return {v.x, v.y}; }
+glm::vec2 plane(const glm::vec3& v) {
+    return {v.x, v.y};
+}
 
 } // namespace
 
@@ -38,7 +44,8 @@ const ComponentType& NavAgent::type() {
     static const DescribedType d =
         Describe<NavAgent>("NavAgent")
             .fieldsOf(FieldTable{{
-                checkedField<NavAgent>("speed", &NavAgent::speed, finiteAtLeastZero, "expected a number of at least 0"),
+                checkedField<NavAgent>("speed", &NavAgent::speed, finiteAtLeastZero,
+                                       "expected a number of at least 0"),
                 checkedField<NavAgent>("acceleration", &NavAgent::acceleration, finiteAboveZero,
                                        "expected a number above 0"),
                 checkedField<NavAgent>("stoppingDistance", &NavAgent::stoppingDistance, finiteAtLeastZero,
@@ -77,8 +84,9 @@ void NavAgent::FixedUpdate() {
     Navigation& navigation = Navigation::of(scene());
     const Tilemap* level = navigation.level(scene());
     if (!level)
-        throw std::logic_error(gameObject().path() +
-                               ": NavAgent has a destination but the scene has no level (a loaded Tilemap) to cross");
+        throw std::logic_error(
+            gameObject().path() +
+            ": NavAgent has a destination but the scene has no level (a loaded Tilemap) to cross");
     const TileGrid& grid = level->grid();
     const Transform& map = level->transform();
     const glm::vec3 here = map.inverseTransformPoint(transform().position());
@@ -90,18 +98,22 @@ void NavAgent::FixedUpdate() {
 
     // Rounding aside, a body makes less than it was asked only when something stopped it.
     constexpr float Shortfall = 1e-4f;
-    if (const float made = glm::distance(from, movedFrom_); moveLength_ > 0.0f && made < moveLength_ - Shortfall)
+    if (const float made = glm::distance(from, movedFrom_);
+        moveLength_ > 0.0f && made < moveLength_ - Shortfall)
         currentSpeed_ *= made / moveLength_;
 
     const glm::ivec2 cell = TileGrid::worldToCell(MapOrigin, from);
-    const PathMove move = grid.inBounds(cell) && !grid.isSolid(cell) ? alongTheWay(from, goal) : outOfTheWall(grid, from);
+    const PathMove move =
+        grid.inBounds(cell) && !grid.isSolid(cell) ? alongTheWay(from, goal) : outOfTheWall(grid, from);
     movedFrom_ = from;
     moveLength_ = glm::distance(from, move.position);
 
-    const glm::vec3 world = move.position == from ? transform().position() : map.transformPoint({move.position, here.z});
-    velocity = currentSpeed_ > 0.0f ? plane(map.transformPoint({move.position + move.heading * currentSpeed_, here.z})) -
-                                          plane(map.transformPoint({move.position, here.z}))
-                                    : glm::vec2(0.0f);
+    const glm::vec3 world =
+        move.position == from ? transform().position() : map.transformPoint({move.position, here.z});
+    velocity = currentSpeed_ > 0.0f
+                   ? plane(map.transformPoint({move.position + move.heading * currentSpeed_, here.z})) -
+                         plane(map.transformPoint({move.position, here.z}))
+                   : glm::vec2(0.0f);
     if (Rigidbody2D* body = gameObject().GetComponent<Rigidbody2D>())
         body->MovePosition(plane(world));
     else if (move.position != from)
@@ -118,7 +130,8 @@ PathMove NavAgent::alongTheWay(glm::vec2 from, glm::vec2 goal) {
     // room left.
     const float step = scene().deltaTime();
     const float room = left - stoppingDistance;
-    const float wanted = isStopped || room <= 0.0f ? 0.0f : std::min(speed, std::sqrt(2.0f * acceleration * room));
+    const float wanted =
+        isStopped || room <= 0.0f ? 0.0f : std::min(speed, std::sqrt(2.0f * acceleration * room));
     currentSpeed_ = approach(currentSpeed_, wanted, acceleration * step);
     const float travel = std::min(currentSpeed_ * step, std::max(room, 0.0f));
     const PathMove move = followPath(*field_, MapOrigin, from, goal, travel);

@@ -5,10 +5,12 @@
 //
 // Every physics step the agent takes the flow field toward the destination's cell (shared with
 // every agent heading there; a new one only when the destination has moved to another cell or a
-// tile has changed) and moves along it, cell centre to cell centre, then straight to the
-// destination in its last cell (see PathSteering.h): it never enters a solid cell nor cuts
-// across a solid corner. Its speed along the way rises and falls at `acceleration` and it brakes
-// so as to stop `stoppingDistance` short of the destination. An object with a Rigidbody2D is
+// tile has changed) and moves along it, cell centre to cell centre, and from the centre of the
+// last cell before the destination's straight to the destination (see PathSteering.h): it never
+// enters a solid cell, and a collider smaller than a cell, once on its way, never touches one,
+// not even at a corner, unless the destination itself stands that close to a wall. Its speed
+// along the way rises and falls at `acceleration`, and it brakes so as to stop
+// `stoppingDistance` short of the destination. An object with a Rigidbody2D is
 // moved with MovePosition, so colliders in the way stop it too (and gravity does not act on it
 // while it has a destination); any other object is moved through its transform.
 //
@@ -33,22 +35,22 @@ namespace hex {
 class GameObject;
 
 class NavAgent : public Component {
-  public:
+public:
     static const ComponentType& type();
 
     // Scene fields.
-    float speed = 3.5f;           // top speed, >= 0
-    float acceleration = 8.0f;    // speeding up and braking, > 0
+    float speed = 3.5f;            // top speed, >= 0
+    float acceleration = 8.0f;     // speeding up and braking, > 0
     float stoppingDistance = 0.0f; // how far short of the destination it stops, >= 0
-    ObjectRef destination;
+    ObjectRef destination;         // what it heads for; unset: it stays put
     // While true the agent brakes to a halt and waits, keeping its way; false goes on.
     bool isStopped = false;
 
     // Written by the agent after each of its moves (values set from outside are overwritten).
     // A body held back by a collider slows the agent to the speed it really made.
-    glm::vec2 velocity{0.0f};                                          // world units per second
+    glm::vec2 velocity{0.0f};                                         // world units per second
     float remainingDistance = std::numeric_limits<float>::infinity(); // along the way; +inf without one
-    bool hasPath = false;                                              // a way to the destination exists
+    bool hasPath = false;                                             // a way to the destination exists
 
     // nullptr clears the destination.
     void SetDestination(GameObject* target) { destination = ObjectRef(target); }
@@ -56,7 +58,7 @@ class NavAgent : public Component {
     void OnEnable();
     void FixedUpdate();
 
-  private:
+private:
     // No way to go: stands still, and forgets its speed.
     void halt();
     // This step's move in the level's space: along the way from a free cell, or straight for the

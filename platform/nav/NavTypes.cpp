@@ -5,6 +5,8 @@
 
 namespace hex {
 
-void registerNavTypes(TypeRegistry& registry) { registry.add(NavAgent::type()); }
+void registerNavTypes(TypeRegistry& registry) {
+    registry.add(NavAgent::type());
+}
 
 } // namespace hex

@@ -8,7 +8,8 @@
 
 namespace hex {
 
-Navigation::Navigation(std::size_t fieldCapacity) : capacity_(fieldCapacity), fields_(fieldCapacity) {}
+Navigation::Navigation(std::size_t fieldCapacity) : capacity_(fieldCapacity), fields_(fieldCapacity) {
+}
 
 Navigation& Navigation::of(const Scene& scene) {
     if (Navigation* navigation = scene.system<Navigation>()) return *navigation;

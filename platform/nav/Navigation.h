@@ -22,7 +22,7 @@ class Tilemap;
 class TileGrid;
 
 class Navigation : public SceneSystem {
-  public:
+public:
     // Keeps the fields of the `fieldCapacity` destination cells asked for last (> 0, or
     // std::invalid_argument): more than the number of targets agents chase at once.
     explicit Navigation(std::size_t fieldCapacity = 8);
@@ -42,7 +42,7 @@ class Navigation : public SceneSystem {
     // Lets go of the level and of every field: they belong to the scene being unloaded.
     void sceneUnloading(Scene&) override;
 
-  private:
+private:
     std::size_t capacity_;
     FlowFieldCache fields_;
     Ref<Tilemap> level_;

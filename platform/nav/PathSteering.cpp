@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
@@ -16,8 +17,9 @@ constexpr float OnLeg = 1e-4f;
 
 constexpr glm::ivec2 Around[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
 
-// Whether `p` lies between `from` and the cell `into`: in the convex hull of the point and the
-// cell's square, i.e. the ray from `from` through `p`, carried on past `p`, meets the square.
+// Whether `p` lies between `from` and the cell whose bottom-left corner is `cellCorner`: in the
+// convex hull of the point and the cell's square, i.e. the ray from `from` through `p`, carried on
+// past `p`, meets the square.
 bool onLegInto(glm::vec2 from, glm::vec2 cellCorner, glm::vec2 p) {
     const glm::vec2 d = p - from;
     if (glm::dot(d, d) <= OnLeg * OnLeg) return true;
@@ -70,7 +72,8 @@ float pathLength(const FlowField& field, glm::vec2 origin, glm::vec2 position, g
     return glm::distance(position, leg->target) + leg->beyond;
 }
 
-PathMove followPath(const FlowField& field, glm::vec2 origin, glm::vec2 position, glm::vec2 goal, float travel) {
+PathMove followPath(const FlowField& field, glm::vec2 origin, glm::vec2 position, glm::vec2 goal,
+                    float travel) {
     PathMove move{position, glm::vec2(0.0f), false};
     while (true) {
         const std::optional<PathLeg> leg = legFrom(field, origin, move.position, goal);
@@ -109,7 +112,9 @@ std::optional<glm::ivec2> nearestFreeCell(const TileGrid& grid, glm::vec2 origin
         if (grid.isSolid(cell)) return;
         const glm::vec2 d = TileGrid::cellCentre(origin, cell) - point;
         const float squared = glm::dot(d, d);
-        if (squared < bestSquared || (squared == bestSquared && (cell.y < best->y || (cell.y == best->y && cell.x < best->x)))) {
+        const bool tieWon =
+            best && squared == bestSquared && (cell.y < best->y || (cell.y == best->y && cell.x < best->x));
+        if (squared < bestSquared || tieWon) {
             bestSquared = squared;
             best = cell;
         }
@@ -121,7 +126,8 @@ std::optional<glm::ivec2> nearestFreeCell(const TileGrid& grid, glm::vec2 origin
         const std::int64_t x0 = std::max(hx - k, std::int64_t{0}), x1 = std::min(hx + k, width - 1);
         for (std::int64_t y = y0; y <= y1; ++y) {
             if (y == hy - k || y == hy + k) {
-                for (std::int64_t x = x0; x <= x1; ++x) consider(x, y);
+                for (std::int64_t x = x0; x <= x1; ++x)
+                    consider(x, y);
             } else {
                 if (hx - k >= 0) consider(hx - k, y);
                 if (hx + k < width) consider(hx + k, y);

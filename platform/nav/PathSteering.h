@@ -27,7 +27,7 @@ namespace hex {
 
 struct PathLeg {
     glm::vec2 target{0.0f};
-    bool final = false; // the target is the goal point
+    bool final = false;  // the target is the goal point
     float beyond = 0.0f; // path length from the target on to the goal
 };
 
@@ -48,7 +48,8 @@ struct PathMove {
 
 // Moves `travel` world units (>= 0) along the legs from `position`, leg after leg, stopping on
 // the goal. Stays where it is when its cell has no path.
-PathMove followPath(const FlowField& field, glm::vec2 origin, glm::vec2 position, glm::vec2 goal, float travel);
+PathMove followPath(const FlowField& field, glm::vec2 origin, glm::vec2 position, glm::vec2 goal,
+                    float travel);
 
 // The free cell of the grid whose centre is nearest to `point` (ties go to the lower row, then
 // the left column): where an agent stuck in a solid cell or off the grid heads for. Nothing when

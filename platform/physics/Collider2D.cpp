@@ -10,6 +10,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/CheckedField.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/serial/Describe.h"
@@ -66,10 +67,12 @@ void Collider2D::OnEnable() {
     Physics2D::of(scene()).colliderEnabled(*this);
 }
 void Collider2D::OnDisable() {
-    Physics2D::of(scene()).colliderDisabled(*this);
+    // Leaving needs no physics: a collider that never joined (no Physics2D) has nothing to take back.
+    if (Physics2D* physics = scene().system<Physics2D>()) physics->colliderDisabled(*this);
 }
 void Collider2D::OnDestroy() {
-    Physics2D::of(scene()).colliderDestroyed(*this);
+    // Leaving needs no physics: a collider that never joined (no Physics2D) has nothing to take back.
+    if (Physics2D* physics = scene().system<Physics2D>()) physics->colliderDestroyed(*this);
 }
 
 // --- BoxCollider2D ---------------------------------------------------------------------------

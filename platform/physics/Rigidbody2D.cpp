@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/CheckedField.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/serial/Describe.h"
 
@@ -91,10 +92,12 @@ void Rigidbody2D::OnEnable() {
     Physics2D::of(scene()).bodyEnabled(*this);
 }
 void Rigidbody2D::OnDisable() {
-    Physics2D::of(scene()).bodyDisabled(*this);
+    // Leaving needs no physics: a body that never joined (no Physics2D) has nothing to take back.
+    if (Physics2D* physics = scene().system<Physics2D>()) physics->bodyDisabled(*this);
 }
 void Rigidbody2D::OnDestroy() {
-    Physics2D::of(scene()).bodyDestroyed(*this);
+    // Leaving needs no physics: a body that never joined (no Physics2D) has nothing to take back.
+    if (Physics2D* physics = scene().system<Physics2D>()) physics->bodyDestroyed(*this);
 }
 
 } // namespace hex

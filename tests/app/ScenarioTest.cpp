@@ -169,6 +169,39 @@ TEST(CommandLine, BadArgumentsAndBadScenesExitNonZero) {
     }
 }
 
+TEST(CommandLine, BadFieldsOfBuiltInComponentsExitNonZeroNamingTheirPlace) {
+    TempDir dir;
+    const std::string settings = R"("settings": {"tags": ["Enemy"]})";
+    for (const auto& [component, fragments] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {R"({"type": "BoxCollider2D", "sise": [1, 1]})", {"/Crate", "BoxCollider2D.sise", "unknown field"}},
+             {R"({"type": "BoxCollider2D", "size": "big"})", {"/Crate", "BoxCollider2D.size", "expected a list of 2"}},
+             {R"({"type": "Rigidbody2D", "bodyType": "floaty"})", {"Rigidbody2D.bodyType", "floaty"}},
+             {R"({"type": "Camera", "follow": "Lid/Handle"})", {"/Crate", "Camera.follow", "unresolved reference \"Lid/Handle\""}}}) {
+        SCOPED_TRACE(component);
+        const auto scene = dir.write("bad.json", "{" + settings + R"(, "objects": [{"name": "Crate", "components": [)" + component + "]}]}");
+        const ProgramRun r = hexgun("headless --seconds 0.1 --scene " + scene.string());
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_THAT(r.out, HasSubstr("bad.json"));
+        for (const std::string& fragment : fragments) EXPECT_THAT(r.out, HasSubstr(fragment));
+    }
+}
+
+TEST(CommandLine, ASeedReplaysARunExactly) {
+    // The same seed and bot give the same run, frame for frame; another seed another run.
+    const std::string sandbox = std::string(HEXGUN_SOURCE_DIR) + "/scene/sandbox.json";
+    auto run = [&](int seed) {
+        ProgramRun r = hexgun("headless --seconds 8 --frame-time 0.02 --bot random --seed " + std::to_string(seed) + " --scene " + sandbox);
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        json summary = lines(r.out).at(0);
+        summary.erase("frameMicrosMedian");
+        summary.erase("frameMicrosP99");
+        return summary.dump();
+    };
+    const std::string first = run(11);
+    EXPECT_EQ(first, run(11));
+    EXPECT_NE(first, run(12));
+}
+
 TEST(CommandLine, HeadlessPrintsOneJsonSummary) {
     TempDir dir;
     const auto scene = dir.write("scene.json", kPlainScene);

@@ -79,6 +79,17 @@ TEST(Objects, ReloadRebuildsSceneZeroAndKeepsSurvivors) {
     EXPECT_THAT(t.takeLog(), ElementsAre("fresh.Start", "keeper.Update", "fresh.Update"));
 }
 
+TEST(Objects, DeletingTheSceneRunsTheDestroyCallbacksOfEveryObject) {
+    // A behaviour that registered itself somewhere (a static instance) must hear that it goes.
+    auto t = std::make_unique<TestScene>();
+    Probe& keeper = t->probe("keeper");
+    t->scene.dontDestroyOnLoad(keeper.gameObject());
+    t->probe("plain", nullptr, false);
+    t->takeLog();
+    t.reset();
+    EXPECT_THAT(Probe::log(), ElementsAre("keeper.OnDisable", "keeper.OnDestroy", "plain.OnDestroy"));
+}
+
 TEST(Objects, ChildOfAnInactiveParentIsInactiveInTheHierarchyButKeepsItsOwnFlag) {
     TestScene t;
     Probe& parent = t.probe("p", nullptr, false);

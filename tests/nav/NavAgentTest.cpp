@@ -36,10 +36,7 @@ constexpr float Step = 0.02f;
 const std::vector<std::string> WallWithGap = {
     "###########", // y = 7
     "#.........#", // y = 6: the gap is the cell above the wall
-    "#....#....#",
-    "#....#....#",
-    "#....#....#",
-    "#....#....#",
+    "#....#....#", "#....#....#", "#....#....#", "#....#....#",
     "#....#....#", // y = 1
     "###########", // y = 0
 };
@@ -52,9 +49,12 @@ enum class Mover { Transform, DynamicBody, KinematicBody };
 
 const char* moverName(Mover m) {
     switch (m) {
-    case Mover::Transform: return "transform";
-    case Mover::DynamicBody: return "dynamic body";
-    case Mover::KinematicBody: return "kinematic body";
+    case Mover::Transform:
+        return "transform";
+    case Mover::DynamicBody:
+        return "dynamic body";
+    case Mover::KinematicBody:
+        return "kinematic body";
     }
     return "";
 }
@@ -62,7 +62,7 @@ const char* moverName(Mover m) {
 // A level at an odd place in the world (so world and level space differ), with the scene's
 // physics and navigation; positions given to and read from it are in level space.
 class NavWorld {
-  public:
+public:
     explicit NavWorld(const std::vector<std::string>& rows) {
         world_.scene.addSystem(std::make_unique<Navigation>());
         level_ = &world_.tiles(writeTiledLevel(dir_.path() / "level.tmj", rows).string(), Origin);
@@ -79,7 +79,8 @@ class NavWorld {
     }
     void place(GameObject& o, glm::vec2 at) { o.transform().setPosition({at + Origin, 0.0f}); }
 
-    NavAgent& agent(glm::vec2 at, GameObject* destination, Mover mover = Mover::Transform, float size = 0.6f) {
+    NavAgent& agent(glm::vec2 at, GameObject* destination, Mover mover = Mover::Transform,
+                    float size = 0.6f) {
         GameObject& o = world_.object("Agent", at + Origin);
         if (mover != Mover::Transform) {
             // A dynamic body with full gravity: the agent must hold it up by itself.
@@ -96,13 +97,17 @@ class NavWorld {
 
     glm::vec2 at(const Component& c) const { return world_.at(c.gameObject()) - Origin; }
     glm::ivec2 cellOf(const Component& c) const { return level_->WorldToCell(c.transform().position()); }
-    bool free(glm::ivec2 cell) const { return level_->grid().inBounds(cell) && !level_->grid().isSolid(cell); }
+    bool free(glm::ivec2 cell) const {
+        return level_->grid().inBounds(cell) && !level_->grid().isSolid(cell);
+    }
     // Whether a square of half-size `half` around the agent overlaps no solid cell and no cell
     // outside the level.
     bool clear(const Component& c, float half) const {
         const glm::vec2 p = at(c);
-        for (int y = static_cast<int>(std::floor(p.y - half)); y <= static_cast<int>(std::floor(p.y + half)); ++y)
-            for (int x = static_cast<int>(std::floor(p.x - half)); x <= static_cast<int>(std::floor(p.x + half)); ++x)
+        for (int y = static_cast<int>(std::floor(p.y - half)); y <= static_cast<int>(std::floor(p.y + half));
+             ++y)
+            for (int x = static_cast<int>(std::floor(p.x - half));
+                 x <= static_cast<int>(std::floor(p.x + half)); ++x)
                 if (!free({x, y})) return false;
         return true;
     }
@@ -111,7 +116,7 @@ class NavWorld {
 
     static constexpr glm::vec2 Origin{-3.25f, 2.0f};
 
-  private:
+private:
     TempDir dir_;
     PhysicsScene world_;
     Tilemap* level_ = nullptr;
@@ -150,7 +155,8 @@ TEST_P(NavAgentAroundAWall, ReachesTheFarSideThroughTheGapWithoutTouchingASolidC
     EXPECT_NEAR(agent.remainingDistance, 0.0f, 1e-3f);
 
     // Arrived: it stays, standing still, for a body with gravity as well.
-    for (int i = 0; i < 50; ++i) w.frame();
+    for (int i = 0; i < 50; ++i)
+        w.frame();
     EXPECT_LT(glm::distance(w.at(agent), FarSide), 1e-3f);
     EXPECT_EQ(agent.velocity, glm::vec2(0.0f));
 }
@@ -173,7 +179,8 @@ TEST(NavAgent, ABodyIsStoppedByAColliderInTheWayAndATransformIsNot) {
         w.physics().awaken(block);
         GameObject& goal = w.marker("Goal", {8.5f, 1.5f});
         NavAgent& agent = w.agent({1.5f, 1.5f}, &goal, mover);
-        for (int i = 0; i < 200; ++i) w.frame();
+        for (int i = 0; i < 200; ++i)
+            w.frame();
         if (mover == Mover::Transform) {
             EXPECT_LT(glm::distance(w.at(agent), glm::vec2(8.5f, 1.5f)), 1e-3f);
         } else {
@@ -190,7 +197,8 @@ TEST(NavAgent, StopsItsStoppingDistanceShortOfTheDestination) {
     GameObject& goal = w.marker("Goal", {8.5f, 1.5f});
     NavAgent& agent = w.agent({1.5f, 1.5f}, &goal);
     agent.stoppingDistance = 2.0f;
-    for (int i = 0; i < 300; ++i) w.frame();
+    for (int i = 0; i < 300; ++i)
+        w.frame();
     EXPECT_NEAR(glm::distance(w.at(agent), glm::vec2(8.5f, 1.5f)), 2.0f, 1e-3f);
     EXPECT_NEAR(agent.remainingDistance, 2.0f, 1e-3f);
     EXPECT_EQ(agent.velocity, glm::vec2(0.0f));
@@ -200,7 +208,8 @@ TEST(NavAgent, BrakesWhenStoppedAndGoesOnWhenLetGo) {
     NavWorld w({"##############", "#............#", "##############"});
     GameObject& goal = w.marker("Goal", {12.5f, 1.5f});
     NavAgent& agent = w.agent({1.5f, 1.5f}, &goal);
-    for (int i = 0; i < 40; ++i) w.frame();
+    for (int i = 0; i < 40; ++i)
+        w.frame();
     const float cruising = glm::length(agent.velocity);
     ASSERT_NEAR(cruising, agent.speed, 1e-4f);
 
@@ -208,7 +217,8 @@ TEST(NavAgent, BrakesWhenStoppedAndGoesOnWhenLetGo) {
     const glm::vec2 whenTold = w.at(agent);
     w.frame();
     EXPECT_GT(glm::distance(w.at(agent), whenTold), 0.0f) << "brakes rather than stopping dead";
-    for (int i = 0; i < 60; ++i) w.frame();
+    for (int i = 0; i < 60; ++i)
+        w.frame();
     const glm::vec2 halted = w.at(agent);
     const float brakingDistance = cruising * cruising / (2.0f * agent.acceleration);
     EXPECT_NEAR(halted.x - whenTold.x, brakingDistance, 0.1f);
@@ -217,7 +227,8 @@ TEST(NavAgent, BrakesWhenStoppedAndGoesOnWhenLetGo) {
     EXPECT_EQ(w.at(agent), halted);
 
     agent.isStopped = false;
-    for (int i = 0; i < 200; ++i) w.frame();
+    for (int i = 0; i < 200; ++i)
+        w.frame();
     EXPECT_LT(glm::distance(w.at(agent), glm::vec2(12.5f, 1.5f)), 1e-3f);
 }
 
@@ -227,7 +238,8 @@ TEST(NavAgent, FollowsADestinationThatMovesToAnotherCell) {
     NavWorld w(WallWithGap);
     GameObject& goal = w.marker("Goal", {4.5f, 5.5f});
     NavAgent& agent = w.agent(Start, &goal);
-    for (int i = 0; i < 20; ++i) w.frame();
+    for (int i = 0; i < 20; ++i)
+        w.frame();
     ASSERT_LT(agent.remainingDistance, 5.0f);
 
     w.place(goal, FarSide); // across the wall now
@@ -240,7 +252,8 @@ TEST(NavAgent, FollowsADestinationThatMovesToAnotherCell) {
     EXPECT_LT(glm::distance(w.at(agent), FarSide), 1e-3f);
 
     w.place(goal, {8.2f, 1.3f}); // a move inside the same cell: it goes to the new point
-    for (int i = 0; i < 50; ++i) w.frame();
+    for (int i = 0; i < 50; ++i)
+        w.frame();
     EXPECT_LT(glm::distance(w.at(agent), glm::vec2(8.2f, 1.3f)), 1e-3f);
 }
 
@@ -249,7 +262,8 @@ TEST(NavAgent, TakesTheShortWayWhenATileIsCleared) {
     w.level().SetTile(Door, kSolidTile); // already a wall: no change
     GameObject& goal = w.marker("Goal", FarSide);
     NavAgent& agent = w.agent(Start, &goal);
-    for (int i = 0; i < 15; ++i) w.frame();
+    for (int i = 0; i < 15; ++i)
+        w.frame();
     const float longWay = agent.remainingDistance;
     ASSERT_GT(w.at(agent).y, Start.y) << "heading up for the gap";
 
@@ -283,7 +297,8 @@ TEST_P(NavAgentNoWay, TheAgentWaitsWhereItIsUntilAWayOpens) {
     NavWorld w(WallWithGap);
     GameObject& goal = w.marker("Goal", c.goal);
     NavAgent& agent = w.agent(Start, &goal, Mover::DynamicBody);
-    for (int i = 0; i < c.framesBefore; ++i) w.frame();
+    for (int i = 0; i < c.framesBefore; ++i)
+        w.frame();
     w.level().SetTile(c.blocked, kSolidTile);
     w.frame();
     const glm::vec2 waiting = w.at(agent);
@@ -296,7 +311,8 @@ TEST_P(NavAgentNoWay, TheAgentWaitsWhereItIsUntilAWayOpens) {
     EXPECT_EQ(agent.velocity, glm::vec2(0.0f));
 
     w.level().ClearTile(c.blocked);
-    for (int i = 0; i < 600 && glm::distance(w.at(agent), c.goal) > 1e-3f; ++i) w.frame();
+    for (int i = 0; i < 600 && glm::distance(w.at(agent), c.goal) > 1e-3f; ++i)
+        w.frame();
     EXPECT_LT(glm::distance(w.at(agent), c.goal), 1e-3f);
     EXPECT_TRUE(agent.hasPath);
 }
@@ -379,12 +395,14 @@ TEST(NavAgentSteering, ABodyJustUnderACellWideTouchesNoWallEvenWhenTheWayChanges
         bool arrived = false;
         for (int step = 0; step < 2000 && !arrived; ++step) {
             const FlowField& field = step < switching ? first : second;
-            const PathMove move =
-                followPath(field, {}, position, TileGrid::cellCentre({}, field.destination()), travel(random));
+            const PathMove move = followPath(field, {}, position,
+                                             TileGrid::cellCentre({}, field.destination()), travel(random));
             position = move.position;
             arrived = move.arrived && step >= switching;
-            for (int y = static_cast<int>(std::floor(position.y - Half)); y <= static_cast<int>(std::floor(position.y + Half)); ++y)
-                for (int x = static_cast<int>(std::floor(position.x - Half)); x <= static_cast<int>(std::floor(position.x + Half)); ++x)
+            for (int y = static_cast<int>(std::floor(position.y - Half));
+                 y <= static_cast<int>(std::floor(position.y + Half)); ++y)
+                for (int x = static_cast<int>(std::floor(position.x - Half));
+                     x <= static_cast<int>(std::floor(position.x + Half)); ++x)
                     ASSERT_TRUE(grid.inBounds({x, y}) && !grid.isSolid({x, y}))
                         << "at " << position.x << ", " << position.y << " on step " << step;
         }
@@ -423,7 +441,8 @@ TEST(NavAgentSteering, TheNearestFreeCellIsTheOneWithTheNearestCentre) {
 TEST(NavAgent, WithoutADestinationItLeavesItsObjectAlone) {
     NavWorld w(WallWithGap);
     NavAgent& agent = w.agent(Start, nullptr, Mover::DynamicBody);
-    for (int i = 0; i < 10; ++i) w.frame();
+    for (int i = 0; i < 10; ++i)
+        w.frame();
     EXPECT_LT(w.at(agent).y, Start.y) << "gravity acts on a body the agent does not drive";
     EXPECT_FALSE(agent.hasPath);
 }
@@ -446,7 +465,8 @@ TEST(NavAgent, ADestinationWithNoLevelOrNoNavigationIsAnError) {
             bare.steps();
             FAIL() << "no error";
         } catch (const std::logic_error& e) {
-            for (const std::string& fragment : c.fragments) EXPECT_THAT(e.what(), HasSubstr(fragment));
+            for (const std::string& fragment : c.fragments)
+                EXPECT_THAT(e.what(), HasSubstr(fragment));
         }
     }
 }
@@ -472,8 +492,12 @@ std::string sceneWithAgent(const std::string& agentFields) {
 TEST(NavAgent, LoadsFromASceneFileAndDumpsWhereItStands) {
     TempDir dir;
     writeTiledLevel(dir.path() / "level.tmj", WallWithGap);
-    const auto file = SceneLoader(navTypes()).loadScene(dir.write(
-        "scene.json", sceneWithAgent(R"("speed": 6, "acceleration": 20, "stoppingDistance": 0.5, "destination": "/Player")")));
+    const auto file =
+        SceneLoader(navTypes())
+            .loadScene(dir.write(
+                "scene.json",
+                sceneWithAgent(
+                    R"("speed": 6, "acceleration": 20, "stoppingDistance": 0.5, "destination": "/Player")")));
     Scene scene(file->settings);
     scene.addSystem(std::make_unique<Navigation>());
     SceneLoader::instantiate(scene, file);
@@ -483,8 +507,10 @@ TEST(NavAgent, LoadsFromASceneFileAndDumpsWhereItStands) {
     EXPECT_EQ(agent->destination.get(), scene.findPath("/Player"));
 
     const FieldTable& fields = *NavAgent::type().fields;
-    EXPECT_TRUE(fields.find("remainingDistance")->write(*agent).is_null()) << "no way known before the first step";
-    for (int i = 0; i < 300; ++i) scene.frame(Step);
+    EXPECT_TRUE(fields.find("remainingDistance")->write(*agent).is_null())
+        << "no way known before the first step";
+    for (int i = 0; i < 300; ++i)
+        scene.frame(Step);
     EXPECT_NEAR(fields.find("remainingDistance")->write(*agent).get<float>(), 0.5f, 1e-3f);
     EXPECT_EQ(fields.find("velocity")->write(*agent), nlohmann::json::parse("[0, 0]"));
     EXPECT_EQ(fields.find("hasPath")->write(*agent), true);
@@ -499,13 +525,15 @@ struct BadField {
 TEST(NavAgent, ASceneFileWithABadValueIsAnErrorNamingTheField) {
     TempDir dir;
     writeTiledLevel(dir.path() / "level.tmj", WallWithGap);
-    for (const BadField& c : {BadField{R"("speed": -1)", "speed"}, BadField{R"("acceleration": 0)", "acceleration"},
-                              BadField{R"("stoppingDistance": -0.5)", "stoppingDistance"},
-                              BadField{R"("destination": "/Nobody")", "destination"}}) {
+    for (const BadField& c :
+         {BadField{R"("speed": -1)", "speed"}, BadField{R"("acceleration": 0)", "acceleration"},
+          BadField{R"("stoppingDistance": -0.5)", "stoppingDistance"},
+          BadField{R"("destination": "/Nobody")", "destination"}}) {
         SCOPED_TRACE(c.fields);
         try {
             // A reference is resolved only when the scene is built.
-            const auto file = SceneLoader(navTypes()).loadScene(dir.write("scene.json", sceneWithAgent(c.fields)));
+            const auto file =
+                SceneLoader(navTypes()).loadScene(dir.write("scene.json", sceneWithAgent(c.fields)));
             Scene scene(file->settings);
             scene.addSystem(std::make_unique<Navigation>());
             SceneLoader::instantiate(scene, file);
