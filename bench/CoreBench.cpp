@@ -1,31 +1,12 @@
 // The cost of the engine's frame: per-behaviour overhead, timed sequences, and the heap
 // allocations of a steady frame (the goal is none).
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include <benchmark/benchmark.h>
+
+#include "bench/support/AllocationCounter.h"
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Scene.h"
 #include "platform/serial/Describe.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-} // namespace
-
-// Counts every heap allocation in the process, so a benchmark can report those of its loop.
-// (GCC cannot see that these replacements pair malloc with free.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace hex::bench {
 namespace {
@@ -65,10 +46,10 @@ void BM_FrameOverhead(benchmark::State& state) {
     Scene scene;
     fill(scene, static_cast<int>(state.range(0)), state.range(1) != 0);
     for (int i = 0; i < 10; ++i) scene.frame(0.02f); // warm: Start, sequence frames, queues
-    const long before = allocations.load();
+    const long before = heapAllocations();
     for (auto _ : state) scene.frame(0.02f);
     state.counters["allocsPerFrame"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(heapAllocations() - before), benchmark::Counter::kAvgIterations);
     state.counters["behaviours"] = static_cast<double>(state.range(0));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -85,13 +66,13 @@ void BM_StartAndResumeSequence(benchmark::State& state) {
         w->StartCoroutine(once());
         scene.frame(0.0f);
     }
-    const long before = allocations.load();
+    const long before = heapAllocations();
     for (auto _ : state) {
         w->StartCoroutine(once()); // first step runs here, then it waits
         scene.frame(0.0f);         // resumes and ends
     }
     state.counters["allocsPerStart"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(heapAllocations() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StartAndResumeSequence);
 

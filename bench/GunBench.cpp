@@ -7,31 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/AllocationCounter.h"
+
 #include "app/GameSetup.h"
 #include "platform/input/Input.h"
 #include "player/Gun.h"
 #include "progression/Bullet.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-} // namespace
-
-// Counts every heap allocation in the process, so the benchmark can report those of its loop.
-// Kept out of line: inlined into a caller, GCC pairs the malloc with that caller's delete and
-// reports a mismatch that is not there.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace hex::bench {
 namespace {
@@ -65,7 +46,7 @@ void BM_FiringWithWarmPools(benchmark::State& state) {
     }
 
     const std::size_t objects = scene->objects().size();
-    const long before = allocations.load();
+    const long before = heapAllocations();
     long shots = 0;
     for (auto _ : state) {
         const int left = gun.bulletTimer;
@@ -73,7 +54,7 @@ void BM_FiringWithWarmPools(benchmark::State& state) {
         scene->frame(kFrame);
         shots += shotsBetween(left, gun.bulletTimer, gun.bulletTimerMax);
     }
-    state.counters["allocsPerFrame"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+    state.counters["allocsPerFrame"] = benchmark::Counter(static_cast<double>(heapAllocations() - before),
                                                           benchmark::Counter::kAvgIterations);
     state.counters["objectsMade"] = static_cast<double>(scene->objects().size() - objects);
     state.counters["aimedShotsPerFrame"] =

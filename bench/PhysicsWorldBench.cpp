@@ -13,25 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
-
-std::atomic<long> allocations{0};
-
-} // namespace
-
-// Counting replacements of the global allocation functions. Kept out of line: GCC otherwise
-// inlines the pair and mistakes the malloc/free inside for a mismatched new/free.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "bench/support/AllocationCounter.h"
 
 namespace hex {
 namespace {
@@ -96,7 +78,7 @@ void buildLevel(Level& level) {
 }
 
 void reportAllocations(benchmark::State& state, long before) {
-    state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+    state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(bench::heapAllocations() - before),
                                                        benchmark::Counter::kAvgIterations);
 }
 
@@ -105,7 +87,7 @@ void BM_StepSettled(benchmark::State& state) {
     buildLevel(level);
     for (int i = 0; i < 300; ++i)
         level.world.step(kDt);
-    const long before = allocations.load();
+    const long before = bench::heapAllocations();
     for (auto _ : state) {
         level.world.step(kDt);
         benchmark::DoNotOptimize(level.world.events().data());
@@ -129,7 +111,7 @@ void BM_StepWalking(benchmark::State& state) {
         level.world.step(kDt);
     }
     long stepIndex = 0;
-    const long before = allocations.load();
+    const long before = bench::heapAllocations();
     for (auto _ : state) {
         const float sign = (stepIndex++ / 50) % 2 == 0 ? 1.0f : -1.0f;
         for (std::size_t b = 0; b < level.bodies.size(); ++b) {

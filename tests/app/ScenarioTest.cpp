@@ -1,7 +1,5 @@
 // `hexgun scenario` and `hexgun headless`: set and dump round trips, and errors that stop the
 // program with a message and a non-zero exit.
-#include <array>
-#include <cstdio>
 #include <sstream>
 
 #include <gmock/gmock.h>
@@ -11,6 +9,7 @@
 #include "app/ScenarioRunner.h"
 #include "platform/serial/SceneError.h"
 #include "tests/support/Probe.h"
+#include "tests/support/Program.h"
 #include "tests/support/TempDir.h"
 
 namespace hex::test {
@@ -19,39 +18,9 @@ namespace {
 using ::testing::HasSubstr;
 using json = nlohmann::ordered_json;
 
-struct ProgramRun {
-    int exitCode;
-    std::string out;
-};
+ProgramRun hexgun(const std::string& args) { return runHexgun(args); }
 
-// Runs the real program; stderr is folded into the output.
-ProgramRun hexgun(const std::string& args) {
-    ProgramRun r{};
-    const std::string command = std::string(HEXGUN_EXE) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) r.out += buffer.data();
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::vector<json> lines(const std::string& text) {
-    std::vector<json> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) out.push_back(json::parse(line));
-    return out;
-}
-
-const TypeRegistry& probeTypes() {
-    static const TypeRegistry r = [] {
-        TypeRegistry t;
-        t.add(Probe::type());
-        return t;
-    }();
-    return r;
-}
+std::vector<json> lines(const std::string& text) { return jsonLines(text); }
 
 // The program knows only the game's component types; this scene uses none.
 constexpr const char* kPlainScene = R"({"settings": {"tags": ["Enemy"]}, "objects": [
@@ -98,7 +67,7 @@ TEST(Scenario, ComponentFieldsSetCallAndDump) {
         {"after": 1, "call": {"object": "/Player", "component": "Probe", "op": "Tick"}},
         {"after": 2, "dump": {"object": "/Player", "component": "Probe", "fields": ["speed", "count", "target", "other", "numbers"]}}]})");
     std::ostringstream out;
-    runScenario(scenario, out, probeTypes());
+    runScenario(scenario, out, Probe::registry());
     EXPECT_EQ(lines(out.str()).at(0)["values"].dump(),
               R"({"speed":0.1,"count":6,"target":"/Player/GunPivot/GunPoint","other":null,"numbers":[]})");
 }
@@ -111,7 +80,7 @@ TEST(Scenario, KeysAndSticksReachTheInput) {
         {"after": 1, "stick": "right", "value": [1, 0]},
         {"after": 2, "key": "Space", "action": "up"}]})");
     std::ostringstream out;
-    EXPECT_NO_THROW(runScenario(scenario, out, probeTypes()));
+    EXPECT_NO_THROW(runScenario(scenario, out, Probe::registry()));
 }
 
 struct BadScenario {

@@ -1,41 +1,17 @@
 // The shipped scenario of a dynamic box falling onto a Tiled floor, run through the real program:
 // the dumps of its position show it fall and come to rest on the floor's top (y = 2).
-#include <array>
-#include <cstdio>
-#include <sstream>
-#include <string>
-#include <vector>
-
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+
+#include "tests/support/Program.h"
 
 namespace hex::test {
 namespace {
 
-struct ProgramRun {
-    int exitCode = -1;
-    std::string out;
-};
-
-ProgramRun runProgram(const std::string& args) {
-    ProgramRun r;
-    FILE* pipe = popen((std::string(HEXGUN_EXE) + " " + args + " 2>&1").c_str(), "r");
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe))
-        r.out += buffer.data();
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
 TEST(BoxFallsOnFloorScenario, TheBoxFallsAndComesToRestOnTheTiles) {
     const ProgramRun r =
-        runProgram(std::string("scenario ") + HEXGUN_SOURCE_DIR + "/scenarios/box_falls_on_floor.json");
+        runHexgun(std::string("scenario ") + HEXGUN_SOURCE_DIR + "/scenarios/box_falls_on_floor.json");
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    std::vector<nlohmann::json> dumps;
-    std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty()) dumps.push_back(nlohmann::json::parse(line));
+    const auto dumps = jsonLines(r.out);
     ASSERT_EQ(dumps.size(), 10u) << r.out;
 
     std::vector<float> heights;

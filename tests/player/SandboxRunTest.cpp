@@ -1,8 +1,6 @@
 // The sandbox level through the real program: the scripted run of scenarios/sandbox_run.json
 // (run to the ledge, jump onto it, fire right and then down while falling off it, land, reload)
 // and an unattended headless run of the sandbox scene.
-#include <array>
-#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
@@ -10,28 +8,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/Program.h"
+
 namespace hex::test {
 namespace {
 
 using json = nlohmann::json;
 
-struct ProgramRun {
-    int exitCode;
-    std::string out;
-};
-
-ProgramRun hexgun(const std::string& args) {
-    ProgramRun r{};
-    const std::string command =
-        std::string("cd ") + HEXGUN_SOURCE_DIR + " && " + HEXGUN_EXE + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe))
-        r.out += buffer.data();
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+ProgramRun hexgun(const std::string& args) { return runHexgun(args, HEXGUN_SOURCE_DIR); }
 
 // The dumped values of one frame, keyed "after object component": what the scenario printed.
 class SandboxRun : public ::testing::Test {

@@ -14,22 +14,13 @@ namespace {
 
 using ::testing::HasSubstr;
 
-const TypeRegistry& probeTypes() {
-    static const TypeRegistry r = [] {
-        TypeRegistry t;
-        t.add(Probe::type());
-        return t;
-    }();
-    return r;
-}
-
 struct Loaded {
     std::shared_ptr<const SceneFile> file;
     std::unique_ptr<Scene> scene;
 };
 
 Loaded load(const std::filesystem::path& path) {
-    SceneLoader loader(probeTypes());
+    SceneLoader loader(Probe::registry());
     Loaded l;
     l.file = loader.loadScene(path);
     l.scene = std::make_unique<Scene>(l.file->settings);

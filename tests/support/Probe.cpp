@@ -9,6 +9,15 @@ std::vector<std::string>& Probe::log() {
     return entries;
 }
 
+const TypeRegistry& Probe::registry() {
+    static const TypeRegistry r = [] {
+        TypeRegistry t;
+        t.add(Probe::type());
+        return t;
+    }();
+    return r;
+}
+
 const ComponentType& Probe::type() {
     static const DescribedType d = Describe<Probe>("Probe")
                                        .field("label", &Probe::label)

@@ -8,6 +8,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Handle.h"
 #include "platform/serial/Codecs.h"
+#include "platform/serial/TypeRegistry.h"
 
 namespace hex::test {
 
@@ -15,6 +16,8 @@ class Probe : public Behaviour {
 public:
     static const ComponentType& type();
     static std::vector<std::string>& log();
+    // A registry with just this type, for scene files of engine tests.
+    static const TypeRegistry& registry();
 
     // Scene fields.
     std::string label = "probe";
