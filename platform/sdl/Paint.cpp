@@ -40,7 +40,10 @@ void fillConvex(SDL_Renderer& r, std::span<const glm::vec2> points, SDL_Color c)
                        static_cast<int>(indices.size()));
 }
 
-void fillCircle(SDL_Renderer& r, glm::vec2 centre, float radius, SDL_Color c) {
+namespace {
+
+// The outline of a circle as a polygon fine enough for its size on screen.
+std::vector<glm::vec2> circlePoints(glm::vec2 centre, float radius) {
     const int n = circleSegments(radius);
     std::vector<glm::vec2> points;
     points.reserve(static_cast<std::size_t>(n));
@@ -48,18 +51,17 @@ void fillCircle(SDL_Renderer& r, glm::vec2 centre, float radius, SDL_Color c) {
         const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n);
         points.push_back(centre + radius * glm::vec2(std::cos(a), std::sin(a)));
     }
-    fillConvex(r, points, c);
+    return points;
+}
+
+} // namespace
+
+void fillCircle(SDL_Renderer& r, glm::vec2 centre, float radius, SDL_Color c) {
+    fillConvex(r, circlePoints(centre, radius), c);
 }
 
 void strokeCircle(SDL_Renderer& r, glm::vec2 centre, float radius, float width, SDL_Color c) {
-    const int n = circleSegments(radius);
-    std::vector<glm::vec2> points;
-    points.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n);
-        points.push_back(centre + radius * glm::vec2(std::cos(a), std::sin(a)));
-    }
-    strokePolyline(r, points, true, width, c);
+    strokePolyline(r, circlePoints(centre, radius), true, width, c);
 }
 
 void strokePolyline(SDL_Renderer& r, std::span<const glm::vec2> points, bool closed, float width, SDL_Color c) {
