@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include "app/AnimationSetup.h"
 #include "enemies/EnemyTypes.h"
 #include "foundation/FoundationTypes.h"
 #include "platform/input/Input.h"
@@ -45,6 +46,7 @@ std::unique_ptr<Scene> startScene(std::shared_ptr<const SceneFile> file, std::ui
     scene->addSystem(std::make_unique<Physics2D>(scene->settings()));
     scene->addSystem(std::make_unique<Navigation>());
     scene->addSystem<Audio>(std::move(audio));
+    addAnimationLibrary(*scene, *file);
     SceneLoader::instantiate(*scene, std::move(file));
     return scene;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Everything a run of the game needs besides the scene file: the component types scene files may
-// name, and the systems every scene gets (input, physics, audio).
+// name, and the systems every scene gets (input, physics, navigation, audio, animation sets).
 #include <cstdint>
 #include <memory>
 

@@ -9,6 +9,7 @@
 #include "player/PlayerHealth.h"
 #include "player/PlayerMoney.h"
 #include "player/UIMove.h"
+#include "player/WitchLook.h"
 
 namespace hex {
 
@@ -21,6 +22,7 @@ void registerPlayerTypes(TypeRegistry& registry) {
     registry.add(PlayerHealth::type());
     registry.add(PlayerMoney::type());
     registry.add(UIMove::type());
+    registry.add(WitchLook::type());
 }
 
 } // namespace hex

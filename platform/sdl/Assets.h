@@ -1,9 +1,10 @@
 #pragma once
 // Where a windowed run finds what it draws and plays: the sprite sheets and their manifest, the
-// sounds and the font. The art and sounds are built (CMake target `assets`) into the build
-// folder; the environment setting HEXGUN_ASSETS names another folder with the same layout
-// (sprites/sprites.json, sprites/*.png, sounds/*.wav).
+// sounds and the font. The art and sounds come from the one asset folder every run uses
+// (platform/media/AssetPaths.h: the build's, or HEXGUN_ASSETS).
 #include <filesystem>
+
+#include "platform/media/AssetPaths.h"
 
 namespace hex::sdl {
 
@@ -11,7 +12,7 @@ struct AssetPaths {
     std::filesystem::path spriteDir;
     std::filesystem::path soundDir;
     std::filesystem::path font;
-    std::filesystem::path manifest() const { return spriteDir / "sprites.json"; }
+    std::filesystem::path manifest() const { return spriteManifest(spriteDir); }
 };
 
 // Throws FontNotFound when no usable font is installed; missing art shows when it is loaded.

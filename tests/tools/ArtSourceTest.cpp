@@ -36,6 +36,23 @@ const char* const kGoodSheet = "# a tiny sheet\n"
                                "...\n"
                                "kkk\n";
 
+// The good sheet with line `line` replaced by `replacement`, which may be several lines. Each fault
+// below is made this way, and its message must point at the changed line.
+std::string withLine(int line, const std::string& replacement) {
+    std::string out;
+    int number = 1;
+    std::size_t start = 0;
+    const std::string text = kGoodSheet;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        out += number == line ? replacement : text.substr(start, end - start);
+        out += '\n';
+        start = end + 1;
+        ++number;
+    }
+    return out;
+}
+
 class ArtSourceTest : public ::testing::Test {
   protected:
     Palette palette = Palette::parse(kPalette, "palette.txt");
@@ -92,6 +109,27 @@ TEST_F(ArtSourceTest, ColumnsLaysFramesOutInRows) {
     EXPECT_EQ(sheet.frameY(1), 2);
 }
 
+// The controller lines may stand before the states they name; the rules keep the file's order,
+// which is the order the game tries them in.
+TEST_F(ArtSourceTest, ReadsTheControllerInFileOrder) {
+    const std::string text = withLine(9, "default Stare\n"
+                                         "rule Shut -> Stare\n"
+                                         "rule Blink -> Blink\n"
+                                         "anim Blink 2.5 once b a\n"
+                                         "anim Stare 1 loop a");
+    const Sheet sheet = parseSheet(text, "tiny.txt", "tiny", palette);
+    EXPECT_EQ(sheet.defaultState, "Stare");
+    ASSERT_EQ(sheet.rules.size(), 2u);
+    EXPECT_EQ(sheet.rules[0].flag, "Shut");
+    EXPECT_EQ(sheet.rules[0].state, "Stare");
+    EXPECT_EQ(sheet.rules[1].flag, "Blink");
+    EXPECT_EQ(sheet.rules[1].state, "Blink");
+
+    const Sheet plain = parseSheet(kGoodSheet, "tiny.txt", "tiny", palette);
+    EXPECT_TRUE(plain.defaultState.empty());
+    EXPECT_TRUE(plain.rules.empty());
+}
+
 TEST_F(ArtSourceTest, PaletteReadsAlphaAndDefaultsToOpaque) {
     EXPECT_EQ(palette.find("glow"), (Rgba{0xaa, 0xbb, 0xcc, 0x80}));
     EXPECT_EQ(palette.find("cloak")->a, 0xff);
@@ -105,22 +143,6 @@ struct BadSource {
 
     friend void PrintTo(const BadSource& bad, std::ostream* out) { *out << bad.what; }
 };
-
-// Each fault is the good sheet with one line changed or added; the message must point at it.
-std::string withLine(int line, const std::string& replacement) {
-    std::string out;
-    int number = 1;
-    std::size_t start = 0;
-    const std::string text = kGoodSheet;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        out += number == line ? replacement : text.substr(start, end - start);
-        out += '\n';
-        start = end + 1;
-        ++number;
-    }
-    return out;
-}
 
 class BadSheetTest : public ArtSourceTest, public ::testing::WithParamInterface<BadSource> {};
 
@@ -167,7 +189,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "tiny.txt:4: point \"hand\" lies outside"},
         BadSource{"no pivot", withLine(3, ""), "tiny.txt: no pivot given"},
         BadSource{"frame before size", "legend\nk outline\nframe a\nk\n",
-                  "tiny.txt:3: size must be given before"}),
+                  "tiny.txt:3: size must be given before"},
+        BadSource{"default of a missing state", withLine(10, "default Stare"),
+                  "tiny.txt:10: default state \"Stare\" is not one of the sheet's animations"},
+        BadSource{"rule for a missing state", withLine(10, "default Blink\nrule Shut -> Stare"),
+                  "tiny.txt:11: rule for flag \"Shut\" names state \"Stare\", which is not one of"},
+        BadSource{"rules without a default", withLine(10, "rule Shut -> Blink"),
+                  "tiny.txt:10: rules need a state to fall back on when no flag is set"},
+        BadSource{"rule without its arrow", withLine(10, "default Blink\nrule Shut Blink"),
+                  "tiny.txt:11: expected \"rule FLAG -> STATE\""},
+        BadSource{"second rule for a flag",
+                  withLine(10, "default Blink\nrule Shut -> Blink\nrule Shut -> Blink"),
+                  "tiny.txt:12: flag \"Shut\" already has a rule on line 11"},
+        BadSource{"default given twice", withLine(10, "default Blink\ndefault Blink"),
+                  "tiny.txt:11: default is already given on line 10"}),
     hex::tests::caseName<BadSource>);
 
 struct BadPalette {

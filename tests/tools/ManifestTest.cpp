@@ -49,5 +49,21 @@ TEST(ManifestTest, FrameRectsFollowTheGrid) {
     }
 }
 
+// The game tries rules in order, so the list must not come out sorted the way JSON objects are.
+TEST(ManifestTest, WritesTheControllerWithItsRulesInOrder) {
+    Sheet sheet = fiveFrameSheet();
+    sheet.defaultState = "Run";
+    sheet.rules = {{"Boom", "Boom"}, {"Angry", "Run"}};
+    const nlohmann::json walker = buildManifest({sheet}).at("sheets").at("walker");
+    EXPECT_EQ(walker.at("controller"), nlohmann::json::parse(R"({"default": "Run", "rules": [
+        {"flag": "Boom", "state": "Boom"}, {"flag": "Angry", "state": "Run"}]})"));
+
+    sheet.rules.clear();
+    EXPECT_EQ(buildManifest({sheet}).at("sheets").at("walker").at("controller").at("rules"),
+              nlohmann::json::array());
+    EXPECT_FALSE(buildManifest({fiveFrameSheet()}).at("sheets").at("walker").contains("controller"))
+        << "a sheet without a default has no controller";
+}
+
 } // namespace
 } // namespace hex::art

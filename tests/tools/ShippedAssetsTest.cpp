@@ -65,6 +65,18 @@ TEST_F(ShippedArtTest, CharacterAndWeaponHaveTheirStatesAndPoints) {
     EXPECT_FALSE(sheet("bomb").frames.empty());
 }
 
+// The witch's Animator is driven by the flags "Run" and "Jump"; a jump shows even while she
+// still counts as running.
+TEST_F(ShippedArtTest, WitchControllerRanksJumpOverRun) {
+    const art::Sheet& witch = sheet("witch");
+    EXPECT_EQ(witch.defaultState, "Idle");
+    ASSERT_EQ(witch.rules.size(), 2u);
+    EXPECT_EQ(witch.rules[0].flag, "Jump");
+    EXPECT_EQ(witch.rules[0].state, "Jump");
+    EXPECT_EQ(witch.rules[1].flag, "Run");
+    EXPECT_EQ(witch.rules[1].state, "Run");
+}
+
 TEST_F(ShippedArtTest, TilesetIsEightColumnsOfWorldTiles) {
     const art::Sheet& tiles = sheet("tiles");
     EXPECT_EQ(tiles.columns, 8);

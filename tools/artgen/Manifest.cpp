@@ -25,16 +25,23 @@ nlohmann::json sheetEntry(const Sheet& sheet) {
         animations[animation.name] = {
             {"frames", animation.frames}, {"fps", animation.fps}, {"loop", animation.loop}};
 
-    return {{"image", sheet.name + ".png"},
-            {"frameWidth", sheet.frameWidth},
-            {"frameHeight", sheet.frameHeight},
-            {"columns", sheet.columns},
-            {"rows", sheet.rows()},
-            {"pixelsPerUnit", kPixelsPerUnit},
-            {"pivot", {sheet.pivotX, sheet.pivotY}},
-            {"points", points},
-            {"frames", frames},
-            {"animations", animations}};
+    nlohmann::json entry = {{"image", sheet.name + ".png"},
+                            {"frameWidth", sheet.frameWidth},
+                            {"frameHeight", sheet.frameHeight},
+                            {"columns", sheet.columns},
+                            {"rows", sheet.rows()},
+                            {"pixelsPerUnit", kPixelsPerUnit},
+                            {"pivot", {sheet.pivotX, sheet.pivotY}},
+                            {"points", points},
+                            {"frames", frames},
+                            {"animations", animations}};
+    if (!sheet.defaultState.empty()) {
+        nlohmann::json rules = nlohmann::json::array();
+        for (const ControllerRule& rule : sheet.rules)
+            rules.push_back({{"flag", rule.flag}, {"state", rule.state}});
+        entry["controller"] = {{"default", sheet.defaultState}, {"rules", rules}};
+    }
+    return entry;
 }
 
 } // namespace

@@ -25,6 +25,13 @@ struct Animation {
     bool loop = false;
 };
 
+// One line of a sheet's animation controller: while the animator's boolean `flag` is set, the
+// sprite shows `state`. Rules are tried in order and the first whose flag is set wins.
+struct ControllerRule {
+    std::string flag;
+    std::string state;
+};
+
 // A named spot in every frame, such as the hand that holds the gun or the gun's muzzle, in pixels
 // from the frame's top-left corner, y down.
 struct Point {
@@ -46,6 +53,10 @@ struct Sheet {
     std::vector<Point> points;
     std::vector<Frame> frames;
     std::vector<Animation> animations;
+    // The controller the game's Animators drive the sheet with; no default state means no
+    // controller (the game then takes a sheet's single state as its default).
+    std::string defaultState;
+    std::vector<ControllerRule> rules;
 
     int rows() const { return (static_cast<int>(frames.size()) + columns - 1) / columns; }
     int imageWidth() const { return columns * frameWidth; }

@@ -10,6 +10,11 @@
 namespace hex::art {
 namespace {
 
+struct PendingRule {
+    int line = 0;
+    ControllerRule rule;
+};
+
 struct PendingAnimation {
     int line = 0;
     std::string name;
@@ -90,11 +95,20 @@ class SheetReader {
             inLegend_ = true;
         } else if (directive == "anim") {
             readAnimation(line, words);
+        } else if (directive == "default") {
+            expectWords(line, words, 2, "default STATE");
+            if (defaultLine_ > 0)
+                fail(line.number, "default is already given on line " + std::to_string(defaultLine_));
+            sheet_.defaultState = std::string(words[1]);
+            defaultLine_ = line.number;
+        } else if (directive == "rule") {
+            readRule(line, words);
         } else if (directive == "frame") {
             openFrame(line, words);
         } else {
-            fail(line.number, "unknown directive \"" + std::string(directive) +
-                                  "\" (expected size, pivot, columns, point, legend, anim or frame)");
+            fail(line.number,
+                 "unknown directive \"" + std::string(directive) +
+                     "\" (expected size, pivot, columns, point, legend, anim, default, rule or frame)");
         }
     }
 
@@ -136,6 +150,17 @@ class SheetReader {
             if (other.name == animation.name)
                 fail(line.number, "animation \"" + animation.name + "\" is defined twice");
         animations_.push_back(std::move(animation));
+    }
+
+    void readRule(const TextLine& line, const std::vector<std::string_view>& words) {
+        if (words.size() != 4 || words[2] != "->") fail(line.number, "expected \"rule FLAG -> STATE\"");
+        PendingRule pending{line.number, {std::string(words[1]), std::string(words[3])}};
+        // A second rule for a flag could never be chosen: the first one always wins.
+        for (const PendingRule& other : rules_)
+            if (other.rule.flag == pending.rule.flag)
+                fail(line.number, "flag \"" + pending.rule.flag + "\" already has a rule on line " +
+                                      std::to_string(other.line));
+        rules_.push_back(std::move(pending));
     }
 
     void openFrame(const TextLine& line, const std::vector<std::string_view>& words) {
@@ -196,6 +221,28 @@ class SheetReader {
             }
             sheet_.animations.push_back(std::move(animation));
         }
+        finishController();
+    }
+
+    // The controller is checked once every animation is known, so its lines may stand anywhere.
+    void finishController() {
+        if (!rules_.empty() && defaultLine_ == 0)
+            fail(rules_.front().line,
+                 "rules need a state to fall back on when no flag is set: add \"default STATE\"");
+        if (defaultLine_ > 0 && !hasAnimation(sheet_.defaultState))
+            fail(defaultLine_,
+                 "default state \"" + sheet_.defaultState + "\" is not one of the sheet's animations");
+        for (const PendingRule& pending : rules_) {
+            if (!hasAnimation(pending.rule.state))
+                fail(pending.line, "rule for flag \"" + pending.rule.flag + "\" names state \"" +
+                                       pending.rule.state + "\", which is not one of the sheet's animations");
+            sheet_.rules.push_back(pending.rule);
+        }
+    }
+
+    bool hasAnimation(const std::string& name) const {
+        return std::any_of(animations_.begin(), animations_.end(),
+                           [&](const PendingAnimation& a) { return a.name == name; });
     }
 
     // Edges count as inside: a pivot under the feet sits at y == frameHeight.
@@ -227,11 +274,13 @@ class SheetReader {
     Sheet sheet_;
     std::map<char, Rgba> legend_;
     std::vector<PendingAnimation> animations_;
+    std::vector<PendingRule> rules_;
     std::vector<int> pointLines_;
     bool inLegend_ = false;
     int sizeLine_ = 0;
     int pivotLine_ = 0;
     int columnsLine_ = 0;
+    int defaultLine_ = 0;
     int frameLine_ = 0;
     int frameRows_ = 0;
     int lastRowLine_ = -1;
