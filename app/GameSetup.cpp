@@ -1,5 +1,9 @@
 #include "app/GameSetup.h"
 
+#include <stdexcept>
+
+#include "platform/serial/SceneError.h"
+
 #include "app/AnimationSetup.h"
 #include "enemies/EnemyTypes.h"
 #include "foundation/FoundationTypes.h"
@@ -49,6 +53,14 @@ std::unique_ptr<Scene> startScene(std::shared_ptr<const SceneFile> file, std::ui
     addAnimationLibrary(*scene, *file);
     SceneLoader::instantiate(*scene, std::move(file));
     return scene;
+}
+
+void runFrame(Scene& scene, const SceneFile& file, float frameTime) {
+    try {
+        scene.frame(frameTime);
+    } catch (const std::logic_error& e) {
+        throw SceneError(file.file + ": " + e.what());
+    }
 }
 
 } // namespace hex

@@ -18,4 +18,9 @@ std::unique_ptr<Scene> startScene(std::shared_ptr<const SceneFile> file, std::ui
 // The same with the given sound backend (a windowed run's) in place of the silent NullAudio.
 std::unique_ptr<Scene> startScene(std::shared_ptr<const SceneFile> file, std::uint32_t seed, std::unique_ptr<Audio> audio);
 
+// One frame of a scene made from `file`. A behaviour that finds its scene unusable (a reference
+// not set, a part missing) throws std::logic_error naming the object and the field; this reports
+// it as a SceneError that also names the scene file.
+void runFrame(Scene& scene, const SceneFile& file, float frameTime);
+
 } // namespace hex

@@ -32,7 +32,7 @@ void runHeadless(const HeadlessOptions& options, std::ostream& out) {
     for (long i = 0; i < frames; ++i) {
         bot.drive(*scene);
         const auto begin = std::chrono::steady_clock::now();
-        scene->frame(options.frameTime);
+        runFrame(*scene, *file, options.frameTime);
         frameMicros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
     }
     std::sort(frameMicros.begin(), frameMicros.end());

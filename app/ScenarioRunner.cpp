@@ -270,7 +270,7 @@ void runScenario(const fs::path& file, std::ostream& out, const TypeRegistry& ty
     Runner runner(*scene, out);
     std::size_t next = 0;
     for (long frame = 0; frame <= frames; ++frame) {
-        if (frame > 0) scene->frame(frameTime);
+        if (frame > 0) runFrame(*scene, *sceneFile, frameTime);
         for (; next < steps.size() && steps[next].after == frame; ++next) runner.run(steps[next]);
     }
 }

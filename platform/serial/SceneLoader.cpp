@@ -326,7 +326,12 @@ void SceneLoader::instantiate(Scene& scene, std::shared_ptr<const SceneFile> fil
     std::vector<GameObject*> roots;
     for (const ObjectSpec& spec : file->objects) roots.push_back(&buildObjects(scene, spec, nullptr, pending));
     applyFields(pending);
-    for (GameObject* root : roots) scene.awaken(*root);
+    try {
+        for (GameObject* root : roots) scene.awaken(*root);
+    } catch (const std::logic_error& e) {
+        // A behaviour that finds its scene unusable when it is created names the object; add the file.
+        throw SceneError(file->file + ": " + e.what());
+    }
     scene.setSceneBuilder([file](Scene& s) { instantiate(s, file); });
 }
 

@@ -155,6 +155,15 @@ TEST(CommandLine, BadFieldsOfBuiltInComponentsExitNonZeroNamingTheirPlace) {
     }
 }
 
+TEST(CommandLine, ABehaviourThatFindsItsSceneUnusableStopsTheRunNamingFileObjectAndField) {
+    TempDir dir;
+    const auto scene = dir.write("effect.json", R"({"objects": [{"name": "Spark", "components": [
+        {"type": "CloseSelf", "t": 0.5, "sss": "NoSuchPool"}]}]})");
+    const ProgramRun r = hexgun("headless --seconds 0.1 --scene " + scene.string());
+    EXPECT_NE(r.exitCode, 0);
+    for (const char* fragment : {"effect.json", "/Spark", "CloseSelf.sss", "NoSuchPool"}) EXPECT_THAT(r.out, HasSubstr(fragment));
+}
+
 TEST(CommandLine, ASeedReplaysARunExactly) {
     // The same seed and bot give the same run, frame for frame; another seed another run.
     const std::string sandbox = std::string(HEXGUN_SOURCE_DIR) + "/scene/sandbox.json";
