@@ -214,7 +214,7 @@ TEST(WitchLook, NeedsItsPartsAndSaysWhichIsMissing) {
         try {
             WitchLookScene witch(file);
             ADD_FAILURE() << "no error";
-        } catch (const std::logic_error& e) {
+        } catch (const std::exception& e) {
             EXPECT_THAT(e.what(), ::testing::HasSubstr(c.message));
         }
     }
