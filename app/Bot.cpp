@@ -27,8 +27,10 @@ void Bot::mash(Scene& scene) {
     auto coin = [&] { return (rng_() & 1u) != 0; };
     auto axis = [&] { return static_cast<float>(static_cast<int>(rng_() % 201u) - 100) / 100.0f; };
     for (Key key : {Key::A, Key::D, Key::Space, Key::W}) {
-        if (coin()) input.pressKey(key);
-        else input.releaseKey(key);
+        if (coin())
+            input.pressKey(key);
+        else
+            input.releaseKey(key);
     }
     input.setStick(Stick::Left, coin() ? glm::vec2(axis(), axis()) : glm::vec2(0.0f));
     input.setStick(Stick::Right, coin() ? glm::vec2(axis(), axis()) : glm::vec2(0.0f));
@@ -52,14 +54,16 @@ void Bot::play(Scene& scene) {
         }
     }
     if (!target) {
-        input.setStick(Stick::Left, glm::vec2(std::sin(static_cast<float>(frame_) / 120.0f) > 0 ? 1.0f : -1.0f, 0.0f));
+        input.setStick(Stick::Left,
+                       glm::vec2(std::sin(static_cast<float>(frame_) / 120.0f) > 0 ? 1.0f : -1.0f, 0.0f));
         input.setStick(Stick::Right, glm::vec2(0.0f));
         return;
     }
     const glm::vec3 d = target->transform().position() - me;
     const float length = std::sqrt(d.x * d.x + d.y * d.y);
     // Keep some distance: close in when far, back off when near.
-    const float run = length > 6.0f ? (d.x > 0 ? 1.0f : -1.0f) : (length < 3.0f ? (d.x > 0 ? -1.0f : 1.0f) : 0.0f);
+    const float run =
+        length > 6.0f ? (d.x > 0 ? 1.0f : -1.0f) : (length < 3.0f ? (d.x > 0 ? -1.0f : 1.0f) : 0.0f);
     input.setStick(Stick::Left, glm::vec2(run, 0.0f));
     input.setStick(Stick::Right, length > 0 ? glm::vec2(d.x / length, d.y / length) : glm::vec2(0.0f));
     if (frame_ % 50 == 0) input.pressKey(Key::Space);

@@ -28,7 +28,9 @@ std::uint32_t seedNumber(const std::string& text) {
 
 } // namespace
 
-std::filesystem::path bundledScene() { return std::filesystem::path(HEXGUN_DATA_DIR) / "scene" / "scene0.json"; }
+std::filesystem::path bundledScene() {
+    return std::filesystem::path(HEXGUN_DATA_DIR) / "scene" / "scene0.json";
+}
 
 const char* usageText() {
     return "usage:\n"

@@ -44,7 +44,8 @@ std::unique_ptr<Scene> startScene(std::shared_ptr<const SceneFile> file, std::ui
     return startScene(std::move(file), seed, std::make_unique<NullAudio>());
 }
 
-std::unique_ptr<Scene> startScene(std::shared_ptr<const SceneFile> file, std::uint32_t seed, std::unique_ptr<Audio> audio) {
+std::unique_ptr<Scene> startScene(std::shared_ptr<const SceneFile> file, std::uint32_t seed,
+                                  std::unique_ptr<Audio> audio) {
     auto scene = std::make_unique<Scene>(file->settings, seed);
     scene->addSystem(std::make_unique<Input>());
     scene->addSystem(std::make_unique<Physics2D>(scene->settings()));

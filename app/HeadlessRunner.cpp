@@ -19,7 +19,8 @@ namespace hex {
 
 void runHeadless(const HeadlessOptions& options, std::ostream& out) {
 #ifndef HEXGUN_WITH_SDL
-    if (!options.screenshot.empty()) throw std::runtime_error("--screenshot needs a build with the SDL backends (HEXGUN_WITH_SDL)");
+    if (!options.screenshot.empty())
+        throw std::runtime_error("--screenshot needs a build with the SDL backends (HEXGUN_WITH_SDL)");
 #endif
     SceneLoader loader(gameTypes());
     auto file = loader.loadScene(options.scene);
@@ -33,13 +34,15 @@ void runHeadless(const HeadlessOptions& options, std::ostream& out) {
         bot.drive(*scene);
         const auto begin = std::chrono::steady_clock::now();
         runFrame(*scene, *file, options.frameTime);
-        frameMicros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+        frameMicros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
     }
     std::sort(frameMicros.begin(), frameMicros.end());
     const double median = frameMicros.empty() ? 0.0 : frameMicros[frameMicros.size() / 2];
     const double p99 = frameMicros.empty() ? 0.0 : frameMicros[frameMicros.size() * 99 / 100];
     long active = 0;
-    for (const GameObject* o : scene->objects()) active += o->activeInHierarchy() ? 1 : 0;
+    for (const GameObject* o : scene->objects())
+        active += o->activeInHierarchy() ? 1 : 0;
     nlohmann::json summary{{"mode", "headless"},
                            {"scene", file->file},
                            {"seed", options.seed},
@@ -52,7 +55,8 @@ void runHeadless(const HeadlessOptions& options, std::ostream& out) {
                            {"restarts", scene->reloadCount()},
                            {"frameMicrosMedian", std::round(median * 10) / 10},
                            {"frameMicrosP99", std::round(p99 * 10) / 10}};
-    if (GameObject* player = scene->find("Player")) summary["playerPosition"] = FieldCodec<glm::vec3>::write(player->transform().position());
+    if (GameObject* player = scene->find("Player"))
+        summary["playerPosition"] = FieldCodec<glm::vec3>::write(player->transform().position());
 #ifdef HEXGUN_WITH_SDL
     if (!options.screenshot.empty()) {
         sdl::saveScreenshot(*scene, options.screenshot);

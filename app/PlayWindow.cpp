@@ -20,7 +20,8 @@ namespace hex {
 namespace {
 
 int headlessDemo(const HeadlessOptions& options, const std::string& why) {
-    std::cerr << "hexgun: " << why << "; running the headless demo (" << options.seconds << " s, bot \"play\") instead\n";
+    std::cerr << "hexgun: " << why << "; running the headless demo (" << options.seconds
+              << " s, bot \"play\") instead\n";
     HeadlessOptions demo = options;
     demo.bot = BotKind::Play;
     runHeadless(demo, std::cout);
@@ -32,7 +33,8 @@ int headlessDemo(const HeadlessOptions& options, const std::string& why) {
 #ifdef HEXGUN_WITH_SDL
 
 int playInWindow(const HeadlessOptions& options) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return headlessDemo(options, "no display found");
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        return headlessDemo(options, "no display found");
     std::optional<sdl::SdlLibraries> video;
     try {
         video.emplace(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
@@ -43,7 +45,8 @@ int playInWindow(const HeadlessOptions& options) {
     // asked for one of those by name gets it.
     const std::string driver = SDL_GetCurrentVideoDriver();
     if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER"))
-        return headlessDemo(options, "no display could be opened (SDL found only its \"" + driver + "\" video driver)");
+        return headlessDemo(options, "no display could be opened (SDL found only its \"" + driver +
+                                         "\" video driver)");
     // The scene is checked before a window opens: a bad scene file is reported like anywhere else.
     SceneLoader loader(gameTypes());
     auto file = loader.loadScene(options.scene);

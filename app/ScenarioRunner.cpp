@@ -34,7 +34,9 @@ public:
         if (!found) fail("unresolved reference \"" + std::string(path) + "\"");
         return *found;
     }
-    TemplateRef loadTemplate(std::string_view) override { fail("template fields cannot be set from a scenario"); }
+    TemplateRef loadTemplate(std::string_view) override {
+        fail("template fields cannot be set from a scenario");
+    }
     std::string filePath(std::string_view) override { fail("file fields cannot be set from a scenario"); }
     bool checkingOnly() const override { return false; }
     [[noreturn]] void fail(const std::string& message) override { throw SceneError(where_ + ": " + message); }
@@ -44,10 +46,13 @@ private:
     std::string where_;
 };
 
-[[noreturn]] void fail(const std::string& where, const std::string& message) { throw SceneError(where + ": " + message); }
+[[noreturn]] void fail(const std::string& where, const std::string& message) {
+    throw SceneError(where + ": " + message);
+}
 
 const std::string& stringAt(const json& body, const char* key, const std::string& where) {
-    if (!body.contains(key) || !body[key].is_string()) fail(where, std::string("needs \"") + key + "\" as a string");
+    if (!body.contains(key) || !body[key].is_string())
+        fail(where, std::string("needs \"") + key + "\" as a string");
     return body[key].get_ref<const std::string&>();
 }
 
@@ -68,20 +73,23 @@ Step parseStep(const json& value, const std::string& where) {
     for (const auto& [key, body] : value.items()) {
         if (key == "after" || key == "action" || key == "value") continue;
         if (!actions.count(key)) fail(where, "unknown step \"" + key + "\"");
-        if (!step.action.empty()) fail(where, "one action per step, got \"" + step.action + "\" and \"" + key + "\"");
+        if (!step.action.empty())
+            fail(where, "one action per step, got \"" + step.action + "\" and \"" + key + "\"");
         step.action = key;
         step.body = body;
     }
     if (step.action.empty()) fail(where, "names no action (set, key, stick, press, call, dump or count)");
     const json& b = step.body;
     if (step.action == "key") {
-        if (!b.is_string() || !keyFromName(b.get<std::string>())) fail(where, "unknown key " + b.dump() + " (A, D, W or Space)");
+        if (!b.is_string() || !keyFromName(b.get<std::string>()))
+            fail(where, "unknown key " + b.dump() + " (A, D, W or Space)");
         if (!value.contains("action") || !value["action"].is_string() ||
             (value["action"] != "down" && value["action"] != "up"))
             fail(where, "a key step needs \"action\": \"down\" or \"up\"");
         step.body = {{"key", b}, {"action", value["action"]}};
     } else if (step.action == "stick") {
-        if (!b.is_string() || !stickFromName(b.get<std::string>())) fail(where, "unknown stick " + b.dump() + " (left, right or skill)");
+        if (!b.is_string() || !stickFromName(b.get<std::string>()))
+            fail(where, "unknown stick " + b.dump() + " (left, right or skill)");
         const json& v = value.contains("value") ? value["value"] : json();
         if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
             fail(where, "a stick step needs \"value\": [x, y]");
@@ -125,44 +133,57 @@ public:
         const json& b = step.body;
         if (step.action == "key") {
             const Key key = *keyFromName(b["key"].get<std::string>());
-            if (b["action"] == "down") input().pressKey(key);
-            else input().releaseKey(key);
+            if (b["action"] == "down")
+                input().pressKey(key);
+            else
+                input().releaseKey(key);
         } else if (step.action == "stick") {
-            input().setStick(*stickFromName(b["stick"].get<std::string>()), {b["value"][0].get<float>(), b["value"][1].get<float>()});
+            input().setStick(*stickFromName(b["stick"].get<std::string>()),
+                             {b["value"][0].get<float>(), b["value"][1].get<float>()});
         } else if (step.action == "press") {
             GameObject& button = object(b.get<std::string>(), step.where);
             Component* c = componentNamed(button, "Button", step.where);
             callOperation(*c, "Press", {}, step.where);
         } else if (step.action == "set") {
             GameObject& target = object(b["object"].get<std::string>(), step.where);
-            StepContext ctx(&target, step.where + ": " + target.path() + (b.contains("component") ? ": " + b["component"].get<std::string>() : "") +
-                                         "." + b["field"].get<std::string>());
+            StepContext ctx(&target,
+                            step.where + ": " + target.path() +
+                                (b.contains("component") ? ": " + b["component"].get<std::string>() : "") +
+                                "." + b["field"].get<std::string>());
             if (b.contains("component"))
-                setComponentField(*componentNamed(target, b["component"].get<std::string>(), step.where), b["field"].get<std::string>(),
-                                  b["value"], ctx);
+                setComponentField(*componentNamed(target, b["component"].get<std::string>(), step.where),
+                                  b["field"].get<std::string>(), b["value"], ctx);
             else
                 setObjectField(target, b["field"].get<std::string>(), b["value"], ctx);
         } else if (step.action == "call") {
             GameObject& target = object(b["object"].get<std::string>(), step.where);
             std::vector<OpArg> args;
             for (const json& a : b.value("args", json::array())) {
-                if (a.is_number()) args.emplace_back(a.get<double>());
-                else if (a.is_boolean()) args.emplace_back(a.get<bool>());
-                else if (a.is_string()) args.emplace_back(a.get<std::string>());
-                else fail(step.where, "an argument is a number, string or boolean, got " + a.dump());
+                if (a.is_number())
+                    args.emplace_back(a.get<double>());
+                else if (a.is_boolean())
+                    args.emplace_back(a.get<bool>());
+                else if (a.is_string())
+                    args.emplace_back(a.get<std::string>());
+                else
+                    fail(step.where, "an argument is a number, string or boolean, got " + a.dump());
             }
-            callOperation(*componentNamed(target, b["component"].get<std::string>(), step.where), b["op"].get<std::string>(), args,
-                          step.where);
+            callOperation(*componentNamed(target, b["component"].get<std::string>(), step.where),
+                          b["op"].get<std::string>(), args, step.where);
         } else if (step.action == "dump") {
             dump(step);
         } else if (step.action == "count") {
             long count = 0;
             const std::string& tag = b["tag"].get_ref<const std::string&>();
             for (GameObject* o : scene_.objects())
-                if (o->tag() == tag && (!b.contains("active") || o->activeInHierarchy() == b["active"].get<bool>())) ++count;
+                if (o->tag() == tag &&
+                    (!b.contains("active") || o->activeInHierarchy() == b["active"].get<bool>()))
+                    ++count;
             nlohmann::ordered_json countBody{{"tag", b["tag"]}};
             if (b.contains("active")) countBody["active"] = b["active"];
-            out_ << nlohmann::ordered_json{{"after", step.after}, {"count", countBody}, {"value", count}}.dump() << '\n';
+            out_ << nlohmann::ordered_json{{"after", step.after}, {"count", countBody}, {"value", count}}
+                        .dump()
+                 << '\n';
         }
     }
 
@@ -182,7 +203,8 @@ private:
         fail(where, object.path() + " has no component \"" + type + "\"");
     }
 
-    static void callOperation(Component& c, const std::string& op, const std::vector<OpArg>& args, const std::string& where) {
+    static void callOperation(Component& c, const std::string& op, const std::vector<OpArg>& args,
+                              const std::string& where) {
         const Operation* operation = c.componentType().findOperation(op);
         if (!operation) fail(where, c.componentType().name + " has no operation \"" + op + "\"");
         try {
@@ -197,12 +219,15 @@ private:
         const std::string& path = b["object"].get_ref<const std::string&>();
         GameObject* target = scene_.findPath(path);
         nlohmann::ordered_json values = nlohmann::ordered_json::object();
-        const bool asksExists = std::any_of(b["fields"].begin(), b["fields"].end(), [](const json& f) { return f == "exists"; });
+        const bool asksExists =
+            std::any_of(b["fields"].begin(), b["fields"].end(), [](const json& f) { return f == "exists"; });
         if (!target && !asksExists) fail(step.where, "unknown object \"" + path + "\"");
-        nlohmann::ordered_json line{{"after", step.after}, {"time", floatToJson(scene_.time())}, {"object", path}};
+        nlohmann::ordered_json line{
+            {"after", step.after}, {"time", floatToJson(scene_.time())}, {"object", path}};
         if (b.contains("component")) {
             line["component"] = b["component"];
-            Component* c = target ? componentNamed(*target, b["component"].get<std::string>(), step.where) : nullptr;
+            Component* c =
+                target ? componentNamed(*target, b["component"].get<std::string>(), step.where) : nullptr;
             for (const json& f : b["fields"]) {
                 const std::string& name = f.get_ref<const std::string&>();
                 if (name == "exists") {
@@ -210,7 +235,8 @@ private:
                     continue;
                 }
                 if (!c) continue;
-                StepContext ctx(target, step.where + ": " + path + ": " + c->componentType().name + "." + name);
+                StepContext ctx(target,
+                                step.where + ": " + path + ": " + c->componentType().name + "." + name);
                 values[name] = dumpComponentField(*c, name, ctx);
             }
         } else {
@@ -229,19 +255,24 @@ private:
 
 } // namespace
 
-void runScenario(const fs::path& file, std::ostream& out) { runScenario(file, out, gameTypes()); }
+void runScenario(const fs::path& file, std::ostream& out) {
+    runScenario(file, out, gameTypes());
+}
 
 void runScenario(const fs::path& file, std::ostream& out, const TypeRegistry& types) {
     const json scenario = readJsonFile(file);
     const std::string name = file.lexically_normal().generic_string();
     if (!scenario.is_object()) fail(name, "a scenario is a JSON object");
     checkKeys(scenario, {"scene", "sceneInline", "seed", "frameTime", "frames", "steps"}, name);
-    if (scenario.contains("scene") == scenario.contains("sceneInline")) fail(name, "give either \"scene\" or \"sceneInline\"");
+    if (scenario.contains("scene") == scenario.contains("sceneInline"))
+        fail(name, "give either \"scene\" or \"sceneInline\"");
     const std::uint32_t seed = scenario.contains("seed") ? scenario["seed"].get<std::uint32_t>() : 1u;
-    if (scenario.contains("seed") && !scenario["seed"].is_number_unsigned()) fail(name + ": seed", "expected a whole number of 0 or more");
+    if (scenario.contains("seed") && !scenario["seed"].is_number_unsigned())
+        fail(name + ": seed", "expected a whole number of 0 or more");
     float frameTime = 0.02f;
     if (scenario.contains("frameTime")) {
-        if (!scenario["frameTime"].is_number() || scenario["frameTime"].get<double>() <= 0) fail(name + ": frameTime", "expected a number above 0");
+        if (!scenario["frameTime"].is_number() || scenario["frameTime"].get<double>() <= 0)
+            fail(name + ": frameTime", "expected a number above 0");
         frameTime = scenario["frameTime"].get<float>();
     }
     std::vector<Step> steps;
@@ -251,27 +282,38 @@ void runScenario(const fs::path& file, std::ostream& out, const TypeRegistry& ty
             steps.push_back(parseStep(scenario["steps"][i], name + ": steps[" + std::to_string(i) + "]"));
     }
     long frames = 0;
-    for (const Step& s : steps) frames = std::max(frames, s.after);
+    for (const Step& s : steps)
+        frames = std::max(frames, s.after);
     if (scenario.contains("frames")) {
-        if (!scenario["frames"].is_number_integer() || scenario["frames"].get<long>() < 0) fail(name + ": frames", "expected a frame count of 0 or more");
+        if (!scenario["frames"].is_number_integer() || scenario["frames"].get<long>() < 0)
+            fail(name + ": frames", "expected a frame count of 0 or more");
         frames = scenario["frames"].get<long>();
         for (const Step& s : steps)
-            if (s.after > frames) fail(s.where, "acts after frame " + std::to_string(s.after) + ", past the scenario's " + std::to_string(frames) + " frames");
+            if (s.after > frames)
+                fail(s.where, "acts after frame " + std::to_string(s.after) + ", past the scenario's " +
+                                  std::to_string(frames) + " frames");
     }
-    std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.after < b.after; });
+    std::stable_sort(steps.begin(), steps.end(),
+                     [](const Step& a, const Step& b) { return a.after < b.after; });
 
     if (scenario.contains("scene") && !fs::exists(file.parent_path() / scenario["scene"].get<std::string>()))
-        fail(name + ": scene", "cannot open file \"" + (file.parent_path() / scenario["scene"].get<std::string>()).string() + "\"");
+        fail(name + ": scene", "cannot open file \"" +
+                                   (file.parent_path() / scenario["scene"].get<std::string>()).string() +
+                                   "\"");
     SceneLoader loader(types);
-    if (scenario.contains("scene") && !scenario["scene"].is_string()) fail(name + ": scene", "expected a path to a scene file");
-    auto sceneFile = scenario.contains("scene") ? loader.loadScene(file.parent_path() / scenario["scene"].get<std::string>())
-                                                : loader.loadSceneValue(scenario["sceneInline"], name + ": sceneInline", file.parent_path());
+    if (scenario.contains("scene") && !scenario["scene"].is_string())
+        fail(name + ": scene", "expected a path to a scene file");
+    auto sceneFile =
+        scenario.contains("scene")
+            ? loader.loadScene(file.parent_path() / scenario["scene"].get<std::string>())
+            : loader.loadSceneValue(scenario["sceneInline"], name + ": sceneInline", file.parent_path());
     auto scene = startScene(sceneFile, seed);
     Runner runner(*scene, out);
     std::size_t next = 0;
     for (long frame = 0; frame <= frames; ++frame) {
         if (frame > 0) runFrame(*scene, *sceneFile, frameTime);
-        for (; next < steps.size() && steps[next].after == frame; ++next) runner.run(steps[next]);
+        for (; next < steps.size() && steps[next].after == frame; ++next)
+            runner.run(steps[next]);
     }
 }
 

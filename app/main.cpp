@@ -19,10 +19,17 @@ int main(int argc, char** argv) {
     try {
         const Command command = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
         switch (command.mode) {
-        case Mode::Help: std::cout << usageText(); return EXIT_SUCCESS;
-        case Mode::Scenario: runScenario(command.scenario, std::cout); return EXIT_SUCCESS;
-        case Mode::Headless: runHeadless(command.headless, std::cout); return EXIT_SUCCESS;
-        case Mode::Play: return playInWindow(command.headless);
+        case Mode::Help:
+            std::cout << usageText();
+            return EXIT_SUCCESS;
+        case Mode::Scenario:
+            runScenario(command.scenario, std::cout);
+            return EXIT_SUCCESS;
+        case Mode::Headless:
+            runHeadless(command.headless, std::cout);
+            return EXIT_SUCCESS;
+        case Mode::Play:
+            return playInWindow(command.headless);
         }
     } catch (const UsageError& e) {
         std::cerr << "hexgun: " << e.what() << "\n" << usageText();

@@ -45,15 +45,20 @@ void fill(Scene& scene, int count, bool pulses) {
 void BM_FrameOverhead(benchmark::State& state) {
     Scene scene;
     fill(scene, static_cast<int>(state.range(0)), state.range(1) != 0);
-    for (int i = 0; i < 10; ++i) scene.frame(0.02f); // warm: Start, sequence frames, queues
+    for (int i = 0; i < 10; ++i)
+        scene.frame(0.02f); // warm: Start, sequence frames, queues
     const long before = heapAllocations();
-    for (auto _ : state) scene.frame(0.02f);
-    state.counters["allocsPerFrame"] =
-        benchmark::Counter(static_cast<double>(heapAllocations() - before), benchmark::Counter::kAvgIterations);
+    for (auto _ : state)
+        scene.frame(0.02f);
+    state.counters["allocsPerFrame"] = benchmark::Counter(static_cast<double>(heapAllocations() - before),
+                                                          benchmark::Counter::kAvgIterations);
     state.counters["behaviours"] = static_cast<double>(state.range(0));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FrameOverhead)->ArgsProduct({{1000, 10000}, {0, 1}})->ArgNames({"behaviours", "sequences"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOverhead)
+    ->ArgsProduct({{1000, 10000}, {0, 1}})
+    ->ArgNames({"behaviours", "sequences"})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_StartAndResumeSequence(benchmark::State& state) {
     Scene scene;
@@ -71,8 +76,8 @@ void BM_StartAndResumeSequence(benchmark::State& state) {
         w->StartCoroutine(once()); // first step runs here, then it waits
         scene.frame(0.0f);         // resumes and ends
     }
-    state.counters["allocsPerStart"] =
-        benchmark::Counter(static_cast<double>(heapAllocations() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocsPerStart"] = benchmark::Counter(static_cast<double>(heapAllocations() - before),
+                                                          benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StartAndResumeSequence);
 

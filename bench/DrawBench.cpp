@@ -24,8 +24,10 @@ constexpr float kCameraSize = 6.0f;
 std::unique_ptr<Scene> crowd(int sprites, int trails) {
     auto scene = std::make_unique<Scene>();
     std::mt19937 rng(7);
-    std::uniform_real_distribution<float> x(-10.5f, 10.5f), y(-5.8f, 5.8f), turn(0.0f, 360.0f), unit(0.0f, 1.0f);
-    const char* frames[] = {"witch/run1", "bullet", "spark/spark1", "blast/blast2", "bomb", "gun", "puff/puff1"};
+    std::uniform_real_distribution<float> x(-10.5f, 10.5f), y(-5.8f, 5.8f), turn(0.0f, 360.0f),
+        unit(0.0f, 1.0f);
+    const char* frames[] = {"witch/run1", "bullet", "spark/spark1", "blast/blast2",
+                            "bomb",       "gun",    "puff/puff1"};
     GameObject& eye = scene->createObject("Camera");
     eye.AddComponent<Camera>()->size = kCameraSize;
     scene->awaken(eye);
@@ -78,7 +80,12 @@ void BM_DrawFrame(benchmark::State& state) {
     state.counters["sprites"] = static_cast<double>(state.range(0));
     state.counters["trails"] = static_cast<double>(state.range(1));
 }
-BENCHMARK(BM_DrawFrame)->Args({2000, 500})->Args({2000, 0})->Args({0, 500})->Args({0, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFrame)
+    ->Args({2000, 500})
+    ->Args({2000, 0})
+    ->Args({0, 500})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace hex::bench

@@ -19,7 +19,7 @@ namespace hex {
 class ObjPoolNew;
 
 class Enemy : public Behaviour {
-  public:
+public:
     static const ComponentType& type();
 
     // Scene fields (and the state other behaviours read).
@@ -51,7 +51,7 @@ class Enemy : public Behaviour {
     void Start();
     void Update();
 
-  private:
+private:
     void die();
 
     float xuniheal = 0.0f; // health against which kind 0 notices new damage

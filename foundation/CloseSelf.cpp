@@ -27,7 +27,9 @@ void CloseSelf::Start() {
 
 // The first activation comes while the pool instantiates the copy, before Start has found the
 // pool; the countdown only needs the pool when it ends, by which time Start has run.
-void CloseSelf::OnEnable() { StartCoroutine(CloseSS()); }
+void CloseSelf::OnEnable() {
+    StartCoroutine(CloseSS());
+}
 
 Routine CloseSelf::CloseSS() {
     co_await seconds(t);

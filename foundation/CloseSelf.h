@@ -15,9 +15,9 @@ class CloseSelf : public Behaviour {
 public:
     static const ComponentType& type();
 
-    float t = 0.0f;        // lifetime, seconds of game time
-    Ref<ObjPoolNew> pool;  // found before the first frame: the pool on the object named `sss`
-    std::string sss;       // name of the object carrying the pool
+    float t = 0.0f;       // lifetime, seconds of game time
+    Ref<ObjPoolNew> pool; // found before the first frame: the pool on the object named `sss`
+    std::string sss;      // name of the object carrying the pool
 
     // An active object named `sss` with an ObjPoolNew must exist: std::logic_error otherwise.
     void Start();

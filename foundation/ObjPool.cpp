@@ -23,7 +23,9 @@ std::vector<KeyEntry>& keyRegistry() {
     return keys;
 }
 
-std::string templateName(const TemplateRef& key) { return "\"" + key->path() + "\""; }
+std::string templateName(const TemplateRef& key) {
+    return "\"" + key->path() + "\"";
+}
 
 } // namespace
 
@@ -37,7 +39,9 @@ ObjPool::State& ObjPool::mutableState() {
     return s;
 }
 
-const ObjPool::State& ObjPool::state() { return mutableState(); }
+const ObjPool::State& ObjPool::state() {
+    return mutableState();
+}
 
 int ObjPool::keyOf(const TemplateRef& key) {
     if (!key) throw std::invalid_argument("ObjPool: the key template is not set");
@@ -68,14 +72,16 @@ Component& ObjPool::obtain(Scene& scene, const TemplateRef& key, const Component
         }
         if (&entry.object->scene() != &scene) continue;
         if (!entry.component->componentType().isA(type))
-            throw std::logic_error("ObjPool.GetComponent<" + type.name + ">: the idle component under the key of " +
-                                   templateName(key) + " is of type " + entry.component->componentType().name);
+            throw std::logic_error("ObjPool.GetComponent<" + type.name +
+                                   ">: the idle component under the key of " + templateName(key) +
+                                   " is of type " + entry.component->componentType().name);
         stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(i));
         if (pose) entry.component->transform().setPositionAndRotation(pose->position, pose->rotation);
         if (activate) entry.component->gameObject().SetActive(true);
         return *entry.component;
     }
-    GameObject& copy = pose ? scene.instantiate(*key, pose->position, pose->rotation) : scene.instantiate(*key);
+    GameObject& copy =
+        pose ? scene.instantiate(*key, pose->position, pose->rotation) : scene.instantiate(*key);
     Component* component = copy.getComponent(type);
     if (!component)
         throw std::logic_error("ObjPool.GetComponent<" + type.name + ">: the template " + templateName(key) +
@@ -104,13 +110,15 @@ void ObjPool::prewarm(Scene& scene, const TemplateRef& key, const ComponentType&
         GameObject& copy = scene.instantiate(*key, outOfSight, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         Component* component = copy.getComponent(type);
         if (!component)
-            throw std::logic_error("ObjPool.SetPoolStartSize<" + type.name + ">: the template " + templateName(key) +
-                                   " has no " + type.name + " on its root object");
+            throw std::logic_error("ObjPool.SetPoolStartSize<" + type.name + ">: the template " +
+                                   templateName(key) + " has no " + type.name + " on its root object");
         push(*component, id);
     }
 }
 
-void ObjPool::Awake() { scene().dontDestroyOnLoad(gameObject()); }
+void ObjPool::Awake() {
+    scene().dontDestroyOnLoad(gameObject());
+}
 
 void ObjPool::Update() {
     State& s = mutableState();
@@ -125,7 +133,8 @@ void ObjPool::Update() {
         s.returntf.erase(s.returntf.begin() + static_cast<std::ptrdiff_t>(i));
         s.returntime.erase(s.returntime.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    for (const auto& [entry, id] : due) push(*entry.component, id);
+    for (const auto& [entry, id] : due)
+        push(*entry.component, id);
 }
 
 } // namespace hex

@@ -56,8 +56,7 @@ public:
     // The top idle component of the key's stack, its object activated; or, with none idle, the
     // T on a new copy of the template. A popped component that is not a T (ReturnGO pushed one
     // of another type under this key) is a std::logic_error, as is a template without a T.
-    template <class T>
-    static T& GetComponent(Scene& scene, const TemplateRef& key) {
+    template <class T> static T& GetComponent(Scene& scene, const TemplateRef& key) {
         return static_cast<T&>(obtain(scene, key, T::type(), nullptr, true));
     }
     // As above, but placed at the world `position` and `rotation` before it is activated (a new
@@ -70,7 +69,8 @@ public:
     // As above, and handed back automatically once the game time passes now + `t` seconds (by an
     // ObjPool behaviour's frame step).
     template <class T>
-    static T& GetComponent(Scene& scene, const TemplateRef& key, glm::vec3 position, glm::quat rotation, float t) {
+    static T& GetComponent(Scene& scene, const TemplateRef& key, glm::vec3 position, glm::quat rotation,
+                           float t) {
         const Pose pose{position, rotation};
         Component& c = obtain(scene, key, T::type(), &pose, false);
         scheduleReturn(c, keyOf(key), scene.time() + t);
@@ -84,8 +84,7 @@ public:
         push(go, keyOf(key));
     }
     // Makes `count` idle copies far out of sight (99999, 99999, 99999) and stacks their T.
-    template <class T>
-    static void SetPoolStartSize(Scene& scene, const TemplateRef& key, int count) {
+    template <class T> static void SetPoolStartSize(Scene& scene, const TemplateRef& key, int count) {
         prewarm(scene, key, T::type(), count);
     }
 
@@ -100,8 +99,8 @@ private:
         glm::vec3 position;
         glm::quat rotation;
     };
-    static Component& obtain(Scene& scene, const TemplateRef& key, const ComponentType& type, const Pose* pose,
-                             bool activate);
+    static Component& obtain(Scene& scene, const TemplateRef& key, const ComponentType& type,
+                             const Pose* pose, bool activate);
     static void scheduleReturn(Component& component, int id, float dueTime);
     static void push(Component& component, int id);
     static void prewarm(Scene& scene, const TemplateRef& key, const ComponentType& type, int count);

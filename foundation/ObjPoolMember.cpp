@@ -18,7 +18,8 @@ ObjPoolMember::~ObjPoolMember() {
     const GameObject* object = ownerObject();
     ObjPool::State& s = ObjPool::mutableState();
     const auto ofThisObject = [object](const ObjPool::Entry& e) { return e.object == object; };
-    for (auto& [id, stack] : s.pool_go) std::erase_if(stack, ofThisObject);
+    for (auto& [id, stack] : s.pool_go)
+        std::erase_if(stack, ofThisObject);
     for (std::size_t i = s.returntf.size(); i-- > 0;) {
         if (s.returntf[i].object != object) continue;
         s.returntf.erase(s.returntf.begin() + static_cast<std::ptrdiff_t>(i));

@@ -17,8 +17,7 @@ namespace hex {
                            " is not set (or its object is gone)");
 }
 
-template <class T>
-T& required(const Ref<T>& ref, const Component& holder, const char* field) {
+template <class T> T& required(const Ref<T>& ref, const Component& holder, const char* field) {
     if (T* target = ref.get()) return *target;
     missingReference(holder, field);
 }

@@ -17,7 +17,7 @@ class Gun;
 class ObjPoolNew;
 
 class FootSkill : public Behaviour {
-  public:
+public:
     static const ComponentType& type();
 
     // Scene fields.

@@ -21,7 +21,7 @@ class PlayerCtrl;
 class Slider;
 
 class Gun : public Behaviour {
-  public:
+public:
     static const ComponentType& type();
     static Gun* instance;
 
@@ -60,7 +60,7 @@ class Gun : public Behaviour {
     void Update();
     void OnDestroy();
 
-  private:
+private:
     Routine YanchiReBullet();
     void spawnBullet(float turnDegrees, bool aimed);
     float throwCooldownFactor() const;

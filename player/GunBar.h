@@ -9,7 +9,7 @@ namespace hex {
 class Gun;
 
 class GunBar : public Behaviour {
-  public:
+public:
     static const ComponentType& type();
 
     // Scene field.

@@ -10,7 +10,7 @@ namespace hex {
 class Collider2D;
 
 class Head : public Behaviour {
-  public:
+public:
     static const ComponentType& type();
 
     void Awake();

@@ -33,7 +33,7 @@ namespace hex {
 class Gun;
 
 class PlayerCtrl : public Behaviour {
-  public:
+public:
     static const ComponentType& type();
 
     // Scene fields, in speed steps unless said otherwise.
@@ -75,7 +75,7 @@ class PlayerCtrl : public Behaviour {
     void Update();
     void FixedUpdate();
 
-  private:
+private:
     Routine OnfloorYAnchi();
     Routine JumpYanchi();
     void readDirection(const Input& input);

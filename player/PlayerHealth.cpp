@@ -35,7 +35,8 @@ void PlayerHealth::Start() {
     required(ss, *this, "ss");
     required(num, *this, "num");
     required(red, *this, "red");
-    requirePart(*this, GetComponent<AudioSource>() != nullptr, "an AudioSource for the hurt sound on its object");
+    requirePart(*this, GetComponent<AudioSource>() != nullptr,
+                "an AudioSource for the hurt sound on its object");
     Bullet* sheet = GetComponent<Bullet>();
     requirePart(*this, sheet != nullptr, "the stat sheet (Bullet) on its object");
     bullet = Ref<Bullet>(sheet);
@@ -54,7 +55,8 @@ void PlayerHealth::Update() {
 }
 
 void PlayerHealth::HealADD() {
-    heallADDTimer += deltaTime() * (1.0f + 0.01f * static_cast<float>(required(bullet, *this, "bullet").heal_lv));
+    heallADDTimer +=
+        deltaTime() * (1.0f + 0.01f * static_cast<float>(required(bullet, *this, "bullet").heal_lv));
     while (heallADDTimer >= 1.0f) {
         heallADDTimer -= 1.0f;
         health += 1;
@@ -68,7 +70,9 @@ void PlayerHealth::Hit(int hit) {
     StartCoroutine(YanchiRed());
 }
 
-void PlayerHealth::RestartGame() { scene().loadScene0(); }
+void PlayerHealth::RestartGame() {
+    scene().loadScene0();
+}
 
 Routine PlayerHealth::YanchiRed() {
     static constexpr float fade[] = {0.12f, 0.1f, 0.08f, 0.06f, 0.05f, 0.04f, 0.03f, 0.02f, 0.01f};

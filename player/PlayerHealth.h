@@ -23,14 +23,14 @@ public:
     static const ComponentType& type();
 
     int health = 0;
-    int healthMax = 0;       // the stat sheet writes it at each level-up
-    Ref<Slider> ss;          // health bar
-    float t = 0.0f;          // game time of the last accepted hit
-    float cd = 0.0f;         // hit cooldown, seconds
-    Ref<Text> num;           // "health/healthMax"
+    int healthMax = 0;          // the stat sheet writes it at each level-up
+    Ref<Slider> ss;             // health bar
+    float t = 0.0f;             // game time of the last accepted hit
+    float cd = 0.0f;            // hit cooldown, seconds
+    Ref<Text> num;              // "health/healthMax"
     float heallADDTimer = 0.0f; // regeneration accumulator, points
-    Ref<Bullet> bullet;      // the stat sheet on this object, found before the first frame
-    Ref<Image> red;          // full-screen overlay, transparent while no hit shows
+    Ref<Bullet> bullet;         // the stat sheet on this object, found before the first frame
+    Ref<Image> red;             // full-screen overlay, transparent while no hit shows
 
     void Start();
     void Update();

@@ -11,7 +11,8 @@
 namespace hex {
 
 const ComponentType& PlayerMoney::type() {
-    static const DescribedType d = Describe<PlayerMoney>("PlayerMoney").field("player", &PlayerMoney::player).done();
+    static const DescribedType d =
+        Describe<PlayerMoney>("PlayerMoney").field("player", &PlayerMoney::player).done();
     return d.type;
 }
 

@@ -16,13 +16,13 @@ class Animator;
 class PlayerCtrl;
 
 class WitchLook : public Behaviour {
-  public:
+public:
     static const ComponentType& type();
 
     void Awake();
     void Update();
 
-  private:
+private:
     struct Parts {
         const PlayerCtrl& ctrl;
         Animator& animator;

@@ -5,6 +5,8 @@
 
 namespace hex {
 
-void registerProgressionTypes(TypeRegistry& registry) { registry.add(Bullet::type()); }
+void registerProgressionTypes(TypeRegistry& registry) {
+    registry.add(Bullet::type());
+}
 
 } // namespace hex

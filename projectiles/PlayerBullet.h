@@ -11,7 +11,7 @@
 namespace hex {
 
 class PlayerBullet : public Behaviour {
-  public:
+public:
     static const ComponentType& type();
 
     // Scene fields.

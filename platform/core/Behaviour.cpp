@@ -10,7 +10,9 @@ const Operation& Behaviour::operation(std::string_view name) const {
     throw std::logic_error(componentType().name + " publishes no operation \"" + std::string(name) + "\"");
 }
 
-void Behaviour::Invoke(std::string_view name, float delay) { scene().invoker().invoke(*this, operation(name), delay); }
+void Behaviour::Invoke(std::string_view name, float delay) {
+    scene().invoker().invoke(*this, operation(name), delay);
+}
 
 void Behaviour::InvokeRepeating(std::string_view name, float delay, float period) {
     scene().invoker().invokeRepeating(*this, operation(name), delay, period);

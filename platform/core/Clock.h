@@ -12,7 +12,9 @@ using Ticks = std::int64_t; // microseconds
 inline Ticks toTicks(double seconds) {
     return static_cast<Ticks>(seconds * 1e6 + (seconds >= 0 ? 0.5 : -0.5));
 }
-inline double toSeconds(Ticks ticks) { return static_cast<double>(ticks) * 1e-6; }
+inline double toSeconds(Ticks ticks) {
+    return static_cast<double>(ticks) * 1e-6;
+}
 
 struct Clock {
     Ticks real = 0;        // real time since the scene started

@@ -26,8 +26,7 @@ public:
     const ComponentType& componentType() const { return *type_; }
     bool isActiveAndEnabled() const;
 
-    template <class T>
-    T* GetComponent() const;
+    template <class T> T* GetComponent() const;
 
 private:
     friend class GameObject;
@@ -36,7 +35,7 @@ private:
 
     GameObject* object_ = nullptr;
     const ComponentType* type_ = nullptr;
-    std::uint64_t order_ = 0;      // creation order: the order of every phase
+    std::uint64_t order_ = 0; // creation order: the order of every phase
     bool awoken_ = false;
     bool started_ = false;
     bool destroyed_ = false;

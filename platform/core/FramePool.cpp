@@ -16,7 +16,9 @@ struct FreeBlock {
 // The game runs on one thread; a thread-local list keeps tests that run scenes on other threads safe.
 thread_local std::array<FreeBlock*, kBuckets> freeLists{};
 
-std::size_t bucketOf(std::size_t size) { return (size + kGranule - 1) / kGranule; }
+std::size_t bucketOf(std::size_t size) {
+    return (size + kGranule - 1) / kGranule;
+}
 
 } // namespace
 
@@ -27,7 +29,7 @@ void* allocate(std::size_t size) {
         freeLists[bucket] = block->next;
         return block;
     }
-    return ::operator new(bucket * kGranule);
+    return ::operator new(bucket* kGranule);
 }
 
 void release(void* block, std::size_t size) noexcept {

@@ -4,7 +4,9 @@
 
 namespace hex {
 
-GameObject::GameObject(Scene& scene, std::string name) : scene_(scene), transform_(*this), name_(std::move(name)) {}
+GameObject::GameObject(Scene& scene, std::string name)
+    : scene_(scene), transform_(*this), name_(std::move(name)) {
+}
 
 GameObject::~GameObject() = default;
 
@@ -24,8 +26,10 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
         if (!c.awoken_) continue;
-        if (now) scene_.componentEnabled(c);
-        else scene_.componentDisabled(c);
+        if (now)
+            scene_.componentEnabled(c);
+        else
+            scene_.componentDisabled(c);
     }
     for (std::size_t i = 0; i < transform_.children().size(); ++i) {
         GameObject& child = transform_.children()[i]->gameObject();
@@ -35,7 +39,8 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
 
 std::string GameObject::path() const {
     std::string result;
-    for (const Transform* t = &transform_; t; t = t->parent()) result.insert(0, "/" + t->gameObject().name());
+    for (const Transform* t = &transform_; t; t = t->parent())
+        result.insert(0, "/" + t->gameObject().name());
     return result;
 }
 
@@ -59,8 +64,12 @@ Component* GameObject::getComponent(const ComponentType& type) const {
     return nullptr;
 }
 
-Transform& Component::transform() const { return object_->transform(); }
-Scene& Component::scene() const { return object_->scene(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+Scene& Component::scene() const {
+    return object_->scene();
+}
 bool Component::isActiveAndEnabled() const {
     return object_->alive_ && object_->activeInHierarchy() && !destroyed_;
 }
@@ -72,6 +81,8 @@ ObjectRef::ObjectRef(GameObject* object) {
     generation_ = object->generation_;
 }
 
-GameObject* ObjectRef::get() const { return scene_ ? scene_->resolve(slot_, generation_) : nullptr; }
+GameObject* ObjectRef::get() const {
+    return scene_ ? scene_->resolve(slot_, generation_) : nullptr;
+}
 
 } // namespace hex

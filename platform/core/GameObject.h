@@ -41,14 +41,11 @@ public:
     std::string path() const;
 
     Component* addComponent(const ComponentType& type);
-    template <class T>
-    T* AddComponent() { return static_cast<T*>(addComponent(T::type())); }
+    template <class T> T* AddComponent() { return static_cast<T*>(addComponent(T::type())); }
 
     Component* getComponent(const ComponentType& type) const;
-    template <class T>
-    T* GetComponent() const { return static_cast<T*>(getComponent(T::type())); }
-    template <class T>
-    T* GetComponentInParent() const;
+    template <class T> T* GetComponent() const { return static_cast<T*>(getComponent(T::type())); }
+    template <class T> T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
 private:
@@ -73,15 +70,13 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-template <class T>
-T* GameObject::GetComponentInParent() const {
+template <class T> T* GameObject::GetComponentInParent() const {
     for (const Transform* t = &transform_; t; t = t->parent())
         if (T* c = t->gameObject().template GetComponent<T>()) return c;
     return nullptr;
 }
 
-template <class T>
-T* Component::GetComponent() const {
+template <class T> T* Component::GetComponent() const {
     return object_->GetComponent<T>();
 }
 

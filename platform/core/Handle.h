@@ -27,11 +27,11 @@ private:
 };
 
 // A handle to a component of type T; alive as long as its object is.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
-    explicit Ref(T* component) : object_(component ? component->ownerObject() : nullptr), component_(component) {}
+    explicit Ref(T* component)
+        : object_(component ? component->ownerObject() : nullptr), component_(component) {}
 
     T* get() const { return object_.get() ? component_ : nullptr; }
     T* operator->() const { return get(); }

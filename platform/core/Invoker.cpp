@@ -23,7 +23,8 @@ void Invoker::cancel(const Component& owner) {
 }
 
 bool Invoker::isInvoking(const Component& owner) const {
-    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) { return c.live && c.owner == &owner; });
+    return std::any_of(calls_.begin(), calls_.end(),
+                       [&](const Call& c) { return c.live && c.owner == &owner; });
 }
 
 void Invoker::fireDue() {
@@ -31,8 +32,10 @@ void Invoker::fireDue() {
     for (std::size_t i = 0; i < count; ++i) {
         while (calls_[i].live && calls_[i].due <= clock_.game) {
             Call call = calls_[i];
-            if (call.period > 0) calls_[i].due += call.period;
-            else calls_[i].live = false;
+            if (call.period > 0)
+                calls_[i].due += call.period;
+            else
+                calls_[i].live = false;
             call.op->call(*call.owner, {});
         }
     }

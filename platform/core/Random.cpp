@@ -23,7 +23,9 @@ float Random::value() {
     return static_cast<float>(engine_() >> 8) / 16777215.0f;
 }
 
-float Random::range(float a, float b) { return a + (b - a) * value(); }
+float Random::range(float a, float b) {
+    return a + (b - a) * value();
+}
 
 glm::vec2 Random::insideUnitCircle() {
     for (;;) {

@@ -65,9 +65,17 @@ struct WaitFor {
     void await_resume() const noexcept {}
 };
 
-inline WaitFor seconds(float t) { return {WaitKind::GameSeconds, t}; }
-inline WaitFor realSeconds(float t) { return {WaitKind::RealSeconds, t}; }
-inline WaitFor nextPhysicsStep() { return {WaitKind::PhysicsStep}; }
-inline WaitFor nextFrame() { return {WaitKind::Frame}; }
+inline WaitFor seconds(float t) {
+    return {WaitKind::GameSeconds, t};
+}
+inline WaitFor realSeconds(float t) {
+    return {WaitKind::RealSeconds, t};
+}
+inline WaitFor nextPhysicsStep() {
+    return {WaitKind::PhysicsStep};
+}
+inline WaitFor nextFrame() {
+    return {WaitKind::Frame};
+}
 
 } // namespace hex

@@ -14,7 +14,8 @@ Scene::~Scene() {
     // Everything goes, survivors included, with the same deactivation and destroy callbacks as
     // a reload: behaviours that registered themselves somewhere (a static instance, a keyed pool)
     // get to take that back. The systems outlive this, as members declared earlier.
-    for (GameObject* root : roots()) destroy(*root);
+    for (GameObject* root : roots())
+        destroy(*root);
     flushDestroys();
     scheduler_.clear();
     invoker_.clear();
@@ -47,7 +48,8 @@ void Scene::awaken(GameObject& root) {
         stack.pop_back();
         if (t->gameObject().alive_) continue;
         tree.push_back(&t->gameObject());
-        for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
+        for (auto it = t->children().rbegin(); it != t->children().rend(); ++it)
+            stack.push_back(*it);
     }
     for (GameObject* object : tree) {
         const Transform* parent = object->transform().parent();
@@ -66,8 +68,8 @@ void Scene::awaken(GameObject& root) {
     }
 }
 
-GameObject& Scene::instantiate(const Template& blueprint, const glm::vec3& position, const glm::quat& rotation,
-                               Transform* parent) {
+GameObject& Scene::instantiate(const Template& blueprint, const glm::vec3& position,
+                               const glm::quat& rotation, Transform* parent) {
     GameObject& root = blueprint.build(*this, parent);
     root.transform().setPositionAndRotation(position, rotation);
     awaken(root);
@@ -88,7 +90,8 @@ void Scene::destroy(GameObject& object) {
 
 void Scene::dontDestroyOnLoad(GameObject& object) {
     Transform* t = &object.transform();
-    while (t->parent()) t = t->parent();
+    while (t->parent())
+        t = t->parent();
     t->gameObject().surviveLoad_ = true;
 }
 
@@ -186,16 +189,19 @@ void Scene::physicsStep() {
     clock_.inPhysics = true;
     runPhase(fixedList_, &ComponentType::fixedUpdate);
     const float step = fixedDeltaTime();
-    for (auto& entry : systems_) entry.system->simulate(*this, step);
+    for (auto& entry : systems_)
+        entry.system->simulate(*this, step);
     ++clock_.physicsSteps;
-    for (auto& entry : systems_) entry.system->dispatchContacts(*this);
+    for (auto& entry : systems_)
+        entry.system->dispatchContacts(*this);
     scheduler_.resumePhysicsWaits();
     clock_.inPhysics = false;
 }
 
 void Scene::frame(float realDeltaSeconds) {
     ++clock_.frames;
-    for (auto& entry : systems_) entry.system->beginFrame(*this);
+    for (auto& entry : systems_)
+        entry.system->beginFrame(*this);
 
     const Ticks real = std::clamp<Ticks>(toTicks(realDeltaSeconds), 0, clock_.maxFrame);
     clock_.real += real;
@@ -238,7 +244,8 @@ void Scene::teardown(GameObject& root, std::vector<GameObject*>& doomed) {
             invoker_.cancel(*c);
             c->destroyed_ = true;
         }
-        for (Transform* child : t->children()) stack.push_back(child);
+        for (Transform* child : t->children())
+            stack.push_back(child);
     }
 }
 
@@ -271,7 +278,8 @@ void Scene::flushDestroys() {
 void Scene::reloadScene0() {
     loadRequested_ = false;
     ++reloadCount_;
-    for (auto& entry : systems_) entry.system->sceneUnloading(*this);
+    for (auto& entry : systems_)
+        entry.system->sceneUnloading(*this);
     for (GameObject* root : roots())
         if (!root->surviveLoad_) destroy(*root);
     flushDestroys();

@@ -67,8 +67,12 @@ public:
     // --- time --------------------------------------------------------------------------------
     // Game time and frame time: the frame's values in frame callbacks, the physics clock and the
     // step length inside a physics step.
-    float time() const { return static_cast<float>(toSeconds(clock_.inPhysics ? clock_.physics : clock_.game)); }
-    float deltaTime() const { return static_cast<float>(toSeconds(clock_.inPhysics ? clock_.step : clock_.frameLength)); }
+    float time() const {
+        return static_cast<float>(toSeconds(clock_.inPhysics ? clock_.physics : clock_.game));
+    }
+    float deltaTime() const {
+        return static_cast<float>(toSeconds(clock_.inPhysics ? clock_.step : clock_.frameLength));
+    }
     float realTime() const { return static_cast<float>(toSeconds(clock_.real)); }
     float fixedDeltaTime() const { return static_cast<float>(toSeconds(clock_.step)); }
     float timeScale() const { return clock_.timeScale; }
@@ -81,14 +85,12 @@ public:
     Invoker& invoker() { return invoker_; }
     const SceneSettings& settings() const { return settings_; }
 
-    template <class T>
-    T& addSystem(std::unique_ptr<T> system) {
+    template <class T> T& addSystem(std::unique_ptr<T> system) {
         T& ref = *system;
         systems_.push_back({&systemKey<T>, std::move(system)});
         return ref;
     }
-    template <class T>
-    T* system() const {
+    template <class T> T* system() const {
         for (const auto& entry : systems_)
             if (entry.key == &systemKey<T>) return static_cast<T*>(entry.system.get());
         return nullptr;
@@ -104,8 +106,7 @@ private:
         const void* key;
         std::unique_ptr<SceneSystem> system;
     };
-    template <class T>
-    static inline const char systemKey = 0;
+    template <class T> static inline const char systemKey = 0;
 
     void registerComponent(Component& component);
     void componentEnabled(Component& component);

@@ -10,7 +10,9 @@ void WaitFor::await_suspend(Routine::Handle handle) const {
     promise.scheduler->wait(promise.slot, kind, seconds);
 }
 
-Scheduler::~Scheduler() { clear(); }
+Scheduler::~Scheduler() {
+    clear();
+}
 
 void Scheduler::start(Component& owner, Routine routine) {
     Routine::Handle handle = routine.release();
@@ -58,8 +60,10 @@ void Scheduler::resume(std::uint32_t slot) {
 
 void Scheduler::release(std::uint32_t slot) {
     Slot& s = slots_[slot];
-    if (s.prev != UINT32_MAX) slots_[s.prev].next = s.next;
-    else s.owner->firstRoutine_ = s.next;
+    if (s.prev != UINT32_MAX)
+        slots_[s.prev].next = s.next;
+    else
+        s.owner->firstRoutine_ = s.next;
     if (s.next != UINT32_MAX) slots_[s.next].prev = s.prev;
     s.handle.destroy();
     s.handle = {};
@@ -73,8 +77,10 @@ void Scheduler::stopAll(Component& owner) {
     std::uint32_t slot = owner.firstRoutine_;
     while (slot != UINT32_MAX) {
         const std::uint32_t next = slots_[slot].next;
-        if (slots_[slot].running) slots_[slot].cancelled = true;
-        else release(slot);
+        if (slots_[slot].running)
+            slots_[slot].cancelled = true;
+        else
+            release(slot);
         slot = next;
     }
 }
@@ -125,11 +131,13 @@ void Scheduler::resumeQueue(std::vector<Waiting>& queue, bool (*ready)(const Wai
         }
     }
     // Move the waits added during the pass down behind the kept ones, in order.
-    queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(kept), queue.begin() + static_cast<std::ptrdiff_t>(count));
+    queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(kept),
+                queue.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void Scheduler::resumePhysicsWaits() {
-    resumeQueue(physicsWaits_, [](const Waiting& w, const Clock& c) { return c.physicsSteps > w.afterCount; });
+    resumeQueue(physicsWaits_,
+                [](const Waiting& w, const Clock& c) { return c.physicsSteps > w.afterCount; });
 }
 
 void Scheduler::resumeFrameWaits() {

@@ -42,7 +42,7 @@ private:
         Component* owner = nullptr;
         std::uint32_t generation = 0;
         std::uint32_t prev = UINT32_MAX, next = UINT32_MAX; // owner's list
-        bool running = false;   // inside resume(): it may not be destroyed now
+        bool running = false;                               // inside resume(): it may not be destroyed now
         bool cancelled = false; // stopped while running: destroyed when it suspends
     };
     struct Waiting {

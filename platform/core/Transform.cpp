@@ -38,8 +38,12 @@ void Transform::setPositionAndRotation(const glm::vec3& world, const glm::quat& 
     setRotation(rotation);
 }
 
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1.0f, 0.0f, 0.0f); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
+glm::vec3 Transform::right() const {
+    return rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+}
+glm::vec3 Transform::up() const {
+    return rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+}
 
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
     glm::vec3 p = localRotation_ * (localScale_ * local) + localPosition_;
@@ -62,7 +66,9 @@ glm::quat eulerDegrees(const glm::vec3& degrees) {
     return qy * qx * qz;
 }
 
-glm::quat eulerDegrees(float x, float y, float z) { return eulerDegrees(glm::vec3(x, y, z)); }
+glm::quat eulerDegrees(float x, float y, float z) {
+    return eulerDegrees(glm::vec3(x, y, z));
+}
 
 glm::vec3 toEulerDegrees(const glm::quat& q) {
     // Inverse of qy * qx * qz: read the matrix of the rotation.
@@ -86,7 +92,6 @@ glm::vec3 toEulerDegrees(const glm::quat& q) {
         // Snap what is 360 within rounding to 0, so a zero turn does not print as 359.99997.
         if (d >= 359.9999f) d = 0.0f;
         return d + 0.0f; // no -0
-
     };
     return {wrap(x), wrap(y), wrap(z)};
 }

@@ -14,7 +14,7 @@ namespace {
 using nlohmann::json;
 
 class ManifestReader {
-  public:
+public:
     explicit ManifestReader(std::string file) : file_(std::move(file)) {}
 
     [[noreturn]] void fail(const std::string& where, const std::string& message) const {
@@ -88,7 +88,7 @@ class ManifestReader {
         }
     }
 
-  private:
+private:
     std::string file_;
 };
 

@@ -25,7 +25,7 @@
 namespace hex {
 
 class AnimationLibrary : public SceneSystem {
-  public:
+public:
     // A second set under a taken name is a programming error: std::logic_error.
     void add(AnimationSet set);
     // Sets keep their address for the library's lifetime.
@@ -36,7 +36,7 @@ class AnimationLibrary : public SceneSystem {
                                                           const std::string& fileName);
     static std::unique_ptr<AnimationLibrary> loadManifest(const std::filesystem::path& file);
 
-  private:
+private:
     std::map<std::string, AnimationSet, std::less<>> sets_;
 };
 

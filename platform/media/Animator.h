@@ -24,7 +24,7 @@ struct AnimationSet;
 struct AnimationState;
 
 class Animator : public Component {
-  public:
+public:
     static const ComponentType& type();
 
     // Scene fields.
@@ -50,7 +50,7 @@ class Animator : public Component {
     void OnDisable();
     void Update();
 
-  private:
+private:
     const AnimationState* clip() const;
     void enter(const std::string& stateName);
     void applyRules();

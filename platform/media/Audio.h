@@ -11,21 +11,21 @@
 namespace hex {
 
 class Audio : public SceneSystem {
-  public:
+public:
     // Starts `clip` once at `volume` (0..1) on top of whatever plays; returns at once.
     virtual void play(std::string_view clip, float volume) = 0;
 };
 
 // The backend of headless runs and tests: plays nothing, counts what it was asked to play.
 class NullAudio final : public Audio {
-  public:
+public:
     void play(std::string_view clip, float volume) override;
 
     int plays(std::string_view clip) const;
     int totalPlays() const { return total_; }
     float lastVolume() const { return lastVolume_; }
 
-  private:
+private:
     std::map<std::string, int, std::less<>> plays_;
     int total_ = 0;
     float lastVolume_ = 0.0f;

@@ -10,7 +10,7 @@
 namespace hex {
 
 class AudioSource : public Component {
-  public:
+public:
     static const ComponentType& type();
 
     // Scene fields.
@@ -25,7 +25,7 @@ class AudioSource : public Component {
 
     void OnEnable();
 
-  private:
+private:
     int plays_ = 0;
 };
 

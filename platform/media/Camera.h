@@ -20,7 +20,7 @@
 namespace hex {
 
 class Camera : public Component {
-  public:
+public:
     static const ComponentType& type();
 
     // Scene fields.
@@ -50,7 +50,7 @@ class Camera : public Component {
     void Start() { snapToTarget(); }
     void Update();
 
-  private:
+private:
     glm::vec2 center() const;
     void moveTo(glm::vec2 center);
 

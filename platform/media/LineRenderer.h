@@ -13,7 +13,7 @@
 namespace hex {
 
 class LineRenderer : public Component {
-  public:
+public:
     static const ComponentType& type();
 
     // Scene fields.
@@ -30,7 +30,7 @@ class LineRenderer : public Component {
     void setPosition(std::size_t index, glm::vec3 point);
     void setPositions(std::vector<glm::vec3> newPoints) { points = std::move(newPoints); }
 
-  private:
+private:
     void checkIndex(std::size_t index) const;
 };
 

@@ -10,7 +10,7 @@
 namespace hex {
 
 class SpriteRenderer : public Component {
-  public:
+public:
     static const ComponentType& type();
 
     // Scene fields.

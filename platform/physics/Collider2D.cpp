@@ -9,8 +9,8 @@
 #include <glm/geometric.hpp>
 
 #include "platform/core/GameObject.h"
-#include "platform/physics/CheckedField.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/CheckedField.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/serial/Describe.h"

@@ -30,7 +30,7 @@ class PhysicsWorld;
 class Rigidbody2D;
 
 class Collider2D : public Component {
-  public:
+public:
     static const ComponentType& type(); // abstract: BoxCollider2D, CircleCollider2D, TilemapCollider2D
 
     // Scene fields. Changes made by code take effect before the next step (a changed isTrigger,
@@ -52,7 +52,7 @@ class Collider2D : public Component {
     void OnDisable();
     void OnDestroy();
 
-  protected:
+protected:
     // Numbers that pin the shape down: the collider is re-shaped when one of them moves by more
     // than rounding. Unused entries stay 0.
     using ShapeKey = std::array<float, 6>;
@@ -70,7 +70,7 @@ class Collider2D : public Component {
     virtual void shapeReplaced(PhysicsWorld&, ColliderId, const Affine2&) {}
     virtual void refresh(PhysicsWorld&, ColliderId) {}
 
-  private:
+private:
     friend class Physics2D;
 
     struct Material {
@@ -101,11 +101,11 @@ class Collider2D : public Component {
 
 // Scene fields: `size` (both > 0, local units), `offset`, `isTrigger`, `friction`, `bounciness`.
 class BoxCollider2D : public Collider2D {
-  public:
+public:
     static const ComponentType& type();
     glm::vec2 size{1.0f, 1.0f};
 
-  protected:
+protected:
     ColliderShape shapeIn(const Affine2& toBody) const override;
     ShapeKey shapeKey(const Affine2& toBody) const override;
     float areaIn(const Affine2& toBody) const override;
@@ -114,11 +114,11 @@ class BoxCollider2D : public Collider2D {
 // Scene fields: `radius` (> 0, local units; scaled by the larger of the x and y scales),
 // `offset`, `isTrigger`, `friction`, `bounciness`.
 class CircleCollider2D : public Collider2D {
-  public:
+public:
     static const ComponentType& type();
     float radius = 0.5f;
 
-  protected:
+protected:
     ColliderShape shapeIn(const Affine2& toBody) const override;
     ShapeKey shapeKey(const Affine2& toBody) const override;
     float areaIn(const Affine2& toBody) const override;

@@ -18,7 +18,7 @@
 namespace hex {
 
 class ContactQueue final : public b2ContactListener {
-  public:
+public:
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
 
@@ -36,7 +36,7 @@ class ContactQueue final : public b2ContactListener {
 
     std::span<const ContactEvent> events() const { return events_; }
 
-  private:
+private:
     struct Pair {
         std::uint64_t key;
         std::uint16_t contacts; // touching Box2D contacts of this pair

@@ -12,7 +12,7 @@
 namespace hex {
 
 class LayerMatrix {
-  public:
+public:
     LayerMatrix();
 
     // Throws std::out_of_range for a layer outside 0 .. kMaxLayers - 1, std::invalid_argument
@@ -31,7 +31,7 @@ class LayerMatrix {
 
     static void checkLayer(int layer, const char* where);
 
-  private:
+private:
     std::array<std::string, kMaxLayers> names_;
     std::array<LayerMask, kMaxLayers> rows_;
 };

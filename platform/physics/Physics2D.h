@@ -42,7 +42,7 @@ class Scene;
 struct Pose2D;
 
 class Physics2D : public SceneSystem {
-  public:
+public:
     // Throws std::invalid_argument for more layers than the world has.
     explicit Physics2D(const SceneSettings& settings);
 
@@ -72,7 +72,7 @@ class Physics2D : public SceneSystem {
     void simulate(Scene& scene, float stepSeconds) override;
     void dispatchContacts(Scene& scene) override;
 
-  private:
+private:
     friend class Collider2D;
     friend class Rigidbody2D;
 

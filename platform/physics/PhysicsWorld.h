@@ -24,7 +24,7 @@
 namespace hex {
 
 class PhysicsWorld {
-  public:
+public:
     explicit PhysicsWorld(glm::vec2 gravity);
     ~PhysicsWorld();
     PhysicsWorld(PhysicsWorld&&) noexcept;
@@ -131,7 +131,7 @@ class PhysicsWorld {
 
     struct Impl; // internal to platform/physics (WorldState.h)
 
-  private:
+private:
     std::unique_ptr<Impl> impl_;
 };
 

@@ -3,8 +3,8 @@
 #include <glm/trigonometric.hpp>
 
 #include "platform/core/GameObject.h"
-#include "platform/physics/CheckedField.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/CheckedField.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/serial/Describe.h"
 

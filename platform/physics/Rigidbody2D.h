@@ -33,7 +33,7 @@ template <> struct EnumNames<BodyType2D> {
 };
 
 class Rigidbody2D : public Component {
-  public:
+public:
     static const ComponentType& type();
 
     // Scene fields. bodyType, gravityScale and the freezes may also be written by code: the body
@@ -76,7 +76,7 @@ class Rigidbody2D : public Component {
     void OnDisable();
     void OnDestroy();
 
-  private:
+private:
     friend class Physics2D;
     // The body in the world, joining what is pending first; 0 while this body is inactive.
     BodyId liveBody();

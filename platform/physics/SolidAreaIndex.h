@@ -14,7 +14,7 @@
 namespace hex {
 
 class SolidAreaIndex {
-  public:
+public:
     int32 add(ColliderId id, const b2AABB& worldBox) {
         return tree_.CreateProxy(worldBox, reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)));
     }
@@ -37,7 +37,7 @@ class SolidAreaIndex {
         tree_.Query(&query, box);
     }
 
-  private:
+private:
     b2DynamicTree tree_;
 };
 

@@ -10,7 +10,10 @@ constexpr SDL_Color kHorizon{0xa9, 0xc8, 0xe8, 0xff};
 constexpr int kSkyRows = 256;
 constexpr float kColumn = 4.0f; // pixels per hill column
 
-Uint8 mix(Uint8 a, Uint8 b, float t) { return static_cast<Uint8>(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t + 0.5f); }
+Uint8 mix(Uint8 a, Uint8 b, float t) {
+    return static_cast<Uint8>(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t +
+                              0.5f);
+}
 
 TexturePtr makeSky(SDL_Renderer& renderer) {
     SurfacePtr column(SDL_CreateRGBSurfaceWithFormat(0, 1, kSkyRows, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -19,7 +22,8 @@ TexturePtr makeSky(SDL_Renderer& renderer) {
     for (int y = 0; y < kSkyRows; ++y) {
         const float t = static_cast<float>(y) / static_cast<float>(kSkyRows - 1);
         pixels[y * (column->pitch / 4)] = 0xff000000u | (Uint32{mix(kZenith.r, kHorizon.r, t)} << 16) |
-                                          (Uint32{mix(kZenith.g, kHorizon.g, t)} << 8) | mix(kZenith.b, kHorizon.b, t);
+                                          (Uint32{mix(kZenith.g, kHorizon.g, t)} << 8) |
+                                          mix(kZenith.b, kHorizon.b, t);
     }
     TexturePtr sky(SDL_CreateTextureFromSurface(&renderer, column.get()));
     if (sky) {
@@ -42,7 +46,8 @@ void Backdrop::draw(const WorldView& view) {
 
 // A band of hills whose crest sits `horizon` (0..1 of the screen height, at a view centred on
 // y = 0) down the screen, `height` world units tall, moving `parallax` times as fast as the level.
-void Backdrop::hills(const WorldView& view, float parallax, float horizon, float height, float seed, SDL_Color colour) {
+void Backdrop::hills(const WorldView& view, float parallax, float horizon, float height, float seed,
+                     SDL_Color colour) {
     const float ppu = view.pixelsPerUnit();
     const glm::vec2 s = view.screenSize;
     const float base = s.y * horizon + view.center.y * ppu * parallax;
@@ -51,7 +56,8 @@ void Backdrop::hills(const WorldView& view, float parallax, float horizon, float
     const float shift = std::fmod(view.center.x * parallax * ppu, kColumn);
     for (float x = -shift - kColumn; x < s.x; x += kColumn) {
         const float worldX = view.center.x * parallax + (x + kColumn * 0.5f - s.x * 0.5f) / ppu;
-        const float crest = height * (0.55f * std::sin(worldX * 0.23f + seed) + 0.3f * std::sin(worldX * 0.61f + seed * 1.7f) +
+        const float crest = height * (0.55f * std::sin(worldX * 0.23f + seed) +
+                                      0.3f * std::sin(worldX * 0.61f + seed * 1.7f) +
                                       0.15f * std::sin(worldX * 1.37f + seed * 0.3f));
         const float top = std::round(base - crest * ppu);
         if (top < s.y) columns_.push_back({x, top, kColumn, s.y - top});

@@ -19,7 +19,8 @@ public:
     void draw(const WorldView& view);
 
 private:
-    void hills(const WorldView& view, float parallax, float horizon, float height, float seed, SDL_Color colour);
+    void hills(const WorldView& view, float parallax, float horizon, float height, float seed,
+               SDL_Color colour);
 
     SDL_Renderer& renderer_;
     TexturePtr sky_; // one pixel wide, stretched over the screen

@@ -29,7 +29,8 @@ const ColliderOverlay::TileLoops& ColliderOverlay::loopsOf(const Tilemap& map) {
     const glm::ivec2 chunks = grid.chunkCount();
     for (int y = 0; y < chunks.y; ++y)
         for (int x = 0; x < chunks.x; ++x)
-            for (OutlineLoop& loop : buildChunkOutline(grid, {x, y})) cached.loops.push_back(std::move(loop));
+            for (OutlineLoop& loop : buildChunkOutline(grid, {x, y}))
+                cached.loops.push_back(std::move(loop));
     return cached;
 }
 
@@ -45,16 +46,20 @@ void ColliderOverlay::draw(const Scene& scene, const WorldView& view) {
             if (!type.isA(Collider2D::type()) || !c->isActiveAndEnabled()) continue;
             const auto& collider = static_cast<const Collider2D&>(*c);
             const SDL_Color colour = collider.isTrigger ? kTrigger : kSolid;
-            auto world = [&](glm::vec2 local) { return view.toScreen(glm::vec2(t.transformPoint({local.x, local.y, 0.0f}))); };
+            auto world = [&](glm::vec2 local) {
+                return view.toScreen(glm::vec2(t.transformPoint({local.x, local.y, 0.0f})));
+            };
             if (type.isA(BoxCollider2D::type())) {
-                const glm::vec2 half = static_cast<const BoxCollider2D&>(collider).size * 0.5f, at = collider.offset;
+                const glm::vec2 half = static_cast<const BoxCollider2D&>(collider).size * 0.5f,
+                                at = collider.offset;
                 points_ = {world(at + glm::vec2(-half.x, -half.y)), world(at + glm::vec2(half.x, -half.y)),
                            world(at + glm::vec2(half.x, half.y)), world(at + glm::vec2(-half.x, half.y))};
                 strokePolyline(renderer_, points_, true, 2.0f, colour);
                 ++shapes_;
             } else if (type.isA(CircleCollider2D::type())) {
                 const glm::vec3 s = t.lossyScale();
-                const float radius = static_cast<const CircleCollider2D&>(collider).radius * std::max(std::abs(s.x), std::abs(s.y));
+                const float radius = static_cast<const CircleCollider2D&>(collider).radius *
+                                     std::max(std::abs(s.x), std::abs(s.y));
                 strokeCircle(renderer_, world(collider.offset), radius * ppu, 2.0f, colour);
                 ++shapes_;
             } else if (type.isA(TilemapCollider2D::type())) {
@@ -63,7 +68,8 @@ void ColliderOverlay::draw(const Scene& scene, const WorldView& view) {
                 seen.insert(map);
                 for (const auto& loop : loopsOf(*map).loops) {
                     points_.clear();
-                    for (glm::vec2 p : loop) points_.push_back(world(p + collider.offset));
+                    for (glm::vec2 p : loop)
+                        points_.push_back(world(p + collider.offset));
                     strokePolyline(renderer_, points_, true, 2.0f, collider.isTrigger ? kTrigger : kTiles);
                     ++shapes_;
                 }

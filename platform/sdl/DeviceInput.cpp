@@ -32,14 +32,18 @@ constexpr KeyBinding kKeyboard[] = {
     {SDL_SCANCODE_W, Key::W, KeyPrimary},         {SDL_SCANCODE_DOWN, Key::W, KeyAlias},
 };
 
-float length(glm::vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+float length(glm::vec2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
 
 glm::vec2 unit(glm::vec2 v) {
     const float l = length(v);
     return l > 0.0f ? v / l : glm::vec2(0.0f);
 }
 
-float axisValue(Sint16 raw) { return raw < 0 ? static_cast<float>(raw) / 32768.0f : static_cast<float>(raw) / 32767.0f; }
+float axisValue(Sint16 raw) {
+    return raw < 0 ? static_cast<float>(raw) / 32768.0f : static_cast<float>(raw) / 32767.0f;
+}
 
 // Topmost widget under the point over every active canvas; later canvases draw on top.
 WidgetHit widgetAt(const Scene& scene, glm::vec2 point) {
@@ -81,13 +85,18 @@ DeviceRequest DeviceInput::handle(const SDL_Event& e, Scene& scene, const Pointe
     case SDL_KEYUP:
         if (e.key.repeat) break;
         for (const KeyBinding& b : kKeyboard)
-            if (b.code == e.key.keysym.scancode) setKeySource(inputOf(scene), b.key, b.source, e.type == SDL_KEYDOWN);
+            if (b.code == e.key.keysym.scancode)
+                setKeySource(inputOf(scene), b.key, b.source, e.type == SDL_KEYDOWN);
         break;
     case SDL_FINGERDOWN:
         pointerDown(scene, space.fromFinger(e.tfinger.x, e.tfinger.y), e.tfinger.fingerId, Aim::None);
         break;
-    case SDL_FINGERMOTION: pointerMove(space.fromFinger(e.tfinger.x, e.tfinger.y), e.tfinger.fingerId); break;
-    case SDL_FINGERUP: pointerUp(scene, e.tfinger.fingerId); break;
+    case SDL_FINGERMOTION:
+        pointerMove(space.fromFinger(e.tfinger.x, e.tfinger.y), e.tfinger.fingerId);
+        break;
+    case SDL_FINGERUP:
+        pointerUp(scene, e.tfinger.fingerId);
+        break;
     case SDL_MOUSEBUTTONDOWN:
         // Touches arrive as fingers; SDL's mouse copies of them would press everything twice.
         if (e.button.which == SDL_TOUCH_MOUSEID) break;
@@ -102,7 +111,8 @@ DeviceRequest DeviceInput::handle(const SDL_Event& e, Scene& scene, const Pointe
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID) break;
-        if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT) pointerUp(scene, kMousePointer);
+        if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT)
+            pointerUp(scene, kMousePointer);
         break;
     case SDL_CONTROLLERDEVICEADDED: {
         ControllerPtr controller(SDL_GameControllerOpen(e.cdevice.which));
@@ -113,16 +123,18 @@ DeviceRequest DeviceInput::handle(const SDL_Event& e, Scene& scene, const Pointe
     }
     case SDL_CONTROLLERDEVICEREMOVED: {
         Input& input = inputOf(scene);
-        for (SDL_GameControllerButton b : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y,
-                                           SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
-                                           SDL_CONTROLLER_BUTTON_RIGHTSHOULDER})
+        for (SDL_GameControllerButton b :
+             {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y,
+              SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+              SDL_CONTROLLER_BUTTON_RIGHTSHOULDER})
             padButton(scene, e.cdevice.which, b, false);
         pads_.erase(e.cdevice.which);
         padSticks(input);
         break;
     }
     case SDL_CONTROLLERAXISMOTION:
-        padAxis(scene, e.caxis.which, static_cast<SDL_GameControllerAxis>(e.caxis.axis), axisValue(e.caxis.value));
+        padAxis(scene, e.caxis.which, static_cast<SDL_GameControllerAxis>(e.caxis.axis),
+                axisValue(e.caxis.value));
         break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
@@ -131,7 +143,8 @@ DeviceRequest DeviceInput::handle(const SDL_Event& e, Scene& scene, const Pointe
         padButton(scene, e.cbutton.which, static_cast<SDL_GameControllerButton>(e.cbutton.button),
                   e.type == SDL_CONTROLLERBUTTONDOWN);
         break;
-    default: break;
+    default:
+        break;
     }
     return DeviceRequest::None;
 }
@@ -153,8 +166,10 @@ void DeviceInput::pointerDown(Scene& scene, glm::vec2 point, std::int64_t pointe
 void DeviceInput::pointerMove(glm::vec2 point, std::int64_t pointer) {
     const auto grab = grabs_.find(pointer);
     if (grab == grabs_.end()) return;
-    if (TouchStick* stick = grab->second.get()) stick->drag(point);
-    else grabs_.erase(grab); // its scene object is gone (a restart)
+    if (TouchStick* stick = grab->second.get())
+        stick->drag(point);
+    else
+        grabs_.erase(grab); // its scene object is gone (a restart)
 }
 
 void DeviceInput::pointerUp(Scene& scene, std::int64_t pointer) {
@@ -170,7 +185,8 @@ void DeviceInput::pointerUp(Scene& scene, std::int64_t pointer) {
 
 void DeviceInput::aimAt(Scene& scene) {
     glm::vec2 from = view_.screenSize * 0.5f;
-    if (const GameObject* player = scene.find("Player")) from = view_.toScreen(glm::vec2(player->transform().position()));
+    if (const GameObject* player = scene.find("Player"))
+        from = view_.toScreen(glm::vec2(player->transform().position()));
     const glm::vec2 offset = cursor_ - from;
     // Screen y runs down, the world's up.
     const glm::vec2 direction = unit({offset.x, -offset.y});
@@ -187,11 +203,20 @@ void DeviceInput::update(Scene& scene, const WorldView& view) {
 void DeviceInput::padAxis(Scene& scene, SDL_JoystickID id, SDL_GameControllerAxis axis, float value) {
     Pad& pad = pads_[id];
     switch (axis) {
-    case SDL_CONTROLLER_AXIS_LEFTX: pad.rawLeft.x = value; break;
-    case SDL_CONTROLLER_AXIS_LEFTY: pad.rawLeft.y = -value; break; // the pad's y runs down
-    case SDL_CONTROLLER_AXIS_RIGHTX: pad.rawRight.x = value; break;
-    case SDL_CONTROLLER_AXIS_RIGHTY: pad.rawRight.y = -value; break;
-    default: return;
+    case SDL_CONTROLLER_AXIS_LEFTX:
+        pad.rawLeft.x = value;
+        break;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+        pad.rawLeft.y = -value;
+        break; // the pad's y runs down
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+        pad.rawRight.x = value;
+        break;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+        pad.rawRight.y = -value;
+        break;
+    default:
+        return;
     }
     padSticks(inputOf(scene));
 }
@@ -200,16 +225,27 @@ void DeviceInput::padButton(Scene& scene, SDL_JoystickID id, SDL_GameControllerB
     Input& input = inputOf(scene);
     pads_[id]; // a pad first heard of through a button still counts as plugged in
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: setKeySource(input, Key::Space, PadButton, down); break;
-    case SDL_CONTROLLER_BUTTON_X: setKeySource(input, Key::W, PadButton, down); break;
-    case SDL_CONTROLLER_BUTTON_Y: setKeySource(input, Key::W, PadButtonAlt, down); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: setKeySource(input, Key::A, PadDpad, down); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: setKeySource(input, Key::D, PadDpad, down); break;
+    case SDL_CONTROLLER_BUTTON_A:
+        setKeySource(input, Key::Space, PadButton, down);
+        break;
+    case SDL_CONTROLLER_BUTTON_X:
+        setKeySource(input, Key::W, PadButton, down);
+        break;
+    case SDL_CONTROLLER_BUTTON_Y:
+        setKeySource(input, Key::W, PadButtonAlt, down);
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        setKeySource(input, Key::A, PadDpad, down);
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        setKeySource(input, Key::D, PadDpad, down);
+        break;
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
         skillHeld_ = down;
         padSticks(input);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -229,7 +265,8 @@ void DeviceInput::padSticks(Input& input) {
         right += applyDeadZone(pad.rawRight, kGamepadDeadZone);
     }
     if (right != glm::vec2(0.0f)) lastAim_ = unit(right);
-    const std::array<glm::vec2, Input::kStickCount> wanted{left, right, skillHeld_ ? skillDirection() : glm::vec2(0.0f)};
+    const std::array<glm::vec2, Input::kStickCount> wanted{left, right,
+                                                           skillHeld_ ? skillDirection() : glm::vec2(0.0f)};
     for (std::size_t i = 0; i < wanted.size(); ++i) {
         if (wanted[i] == padWritten_[i]) continue;
         padWritten_[i] = wanted[i];
@@ -241,9 +278,11 @@ void DeviceInput::releaseAll(Scene& scene) {
     Input& input = inputOf(scene);
     for (std::size_t k = 0; k < keySources_.size(); ++k)
         if (keySources_[k]) setKeySource(input, static_cast<Key>(k), keySources_[k], false);
-    while (!grabs_.empty()) pointerUp(scene, grabs_.begin()->first);
+    while (!grabs_.empty())
+        pointerUp(scene, grabs_.begin()->first);
     pointerUp(scene, kMousePointer);
-    for (auto& [id, pad] : pads_) pad.rawLeft = pad.rawRight = glm::vec2(0.0f);
+    for (auto& [id, pad] : pads_)
+        pad.rawLeft = pad.rawRight = glm::vec2(0.0f);
     skillHeld_ = false;
     padSticks(input);
 }

@@ -89,7 +89,7 @@ private:
 
     std::array<std::uint32_t, Input::kKeyCount> keySources_{};
     std::array<glm::vec2, Input::kStickCount> padWritten_{}; // what the gamepads last wrote
-    std::map<std::int64_t, Ref<TouchStick>> grabs_; // finger or mouse → the stick it holds
+    std::map<std::int64_t, Ref<TouchStick>> grabs_;          // finger or mouse → the stick it holds
     std::map<SDL_JoystickID, Pad> pads_;
     Aim aim_ = Aim::None;
     glm::vec2 cursor_{0.0f};

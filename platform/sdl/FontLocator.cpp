@@ -18,7 +18,9 @@ struct PatternDeleter {
 using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 
 std::filesystem::path fromFontconfig() {
-    if (!FcInit()) throw FontNotFound("cannot start fontconfig to look for the game's font; set HEXGUN_FONT to a .ttf/.ttc file");
+    if (!FcInit())
+        throw FontNotFound(
+            "cannot start fontconfig to look for the game's font; set HEXGUN_FONT to a .ttf/.ttc file");
     PatternPtr pattern(FcPatternCreate());
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("WenQuanYi Micro Hei"));
     FcLangSet* lang = FcLangSetCreate();
@@ -33,11 +35,13 @@ std::filesystem::path fromFontconfig() {
     FcCharSet* chars = nullptr;
     bool covers = match && FcPatternGetString(match.get(), FC_FILE, 0, &file) == FcResultMatch &&
                   FcPatternGetCharSet(match.get(), FC_CHARSET, 0, &chars) == FcResultMatch;
-    for (FcChar32 c : kProbeChars) covers = covers && FcCharSetHasChar(chars, c);
+    for (FcChar32 c : kProbeChars)
+        covers = covers && FcCharSetHasChar(chars, c);
     if (!covers)
-        throw FontNotFound("no installed font covers the game's Chinese labels (looked for \"WenQuanYi Micro Hei\", "
-                           "language zh, through fontconfig); install fonts-wqy-microhei or set HEXGUN_FONT to a "
-                           ".ttf/.ttc file that has them");
+        throw FontNotFound(
+            "no installed font covers the game's Chinese labels (looked for \"WenQuanYi Micro Hei\", "
+            "language zh, through fontconfig); install fonts-wqy-microhei or set HEXGUN_FONT to a "
+            ".ttf/.ttc file that has them");
     return reinterpret_cast<const char*>(file);
 }
 
@@ -47,7 +51,8 @@ std::filesystem::path locateGameFont() {
     if (const char* chosen = std::getenv("HEXGUN_FONT"); chosen && *chosen) {
         std::error_code error;
         if (!std::filesystem::is_regular_file(chosen, error))
-            throw FontNotFound(std::string("HEXGUN_FONT names \"") + chosen + "\", which is not a readable font file");
+            throw FontNotFound(std::string("HEXGUN_FONT names \"") + chosen +
+                               "\", which is not a readable font file");
         return chosen;
     }
     return fromFontconfig();

@@ -10,14 +10,10 @@
 namespace hex::sdl {
 
 FramePainter::FramePainter(SDL_Renderer& renderer, const AssetPaths& assets)
-    : renderer_(renderer),
-      atlas_(renderer, assets.manifest()),
-      text_(renderer, assets.font),
-      backdrop_(renderer),
-      tiles_(renderer, assets.spriteDir, warnings_),
-      world_(renderer, atlas_, warnings_),
-      widgets_(renderer, atlas_, text_, warnings_),
-      colliders_(renderer) {}
+    : renderer_(renderer), atlas_(renderer, assets.manifest()), text_(renderer, assets.font),
+      backdrop_(renderer), tiles_(renderer, assets.spriteDir, warnings_), world_(renderer, atlas_, warnings_),
+      widgets_(renderer, atlas_, text_, warnings_), colliders_(renderer) {
+}
 
 void FramePainter::draw(const Scene& scene, const WorldView& view, const OverlayState& overlay) {
     SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
@@ -34,11 +30,13 @@ void FramePainter::draw(const Scene& scene, const WorldView& view, const Overlay
 void FramePainter::drawDebug(const Scene& scene, const WorldView& view, const OverlayState& overlay) {
     const int size = std::max(14, static_cast<int>(view.screenSize.y / 40.0f));
     char line[160];
-    std::snprintf(line, sizeof line, "frame %llu   %.1f fps   game %.2f s   x%.2f", static_cast<unsigned long long>(overlay.frames),
-                  overlay.fps, static_cast<double>(scene.time()), static_cast<double>(scene.timeScale()));
+    std::snprintf(line, sizeof line, "frame %llu   %.1f fps   game %.2f s   x%.2f",
+                  static_cast<unsigned long long>(overlay.frames), overlay.fps,
+                  static_cast<double>(scene.time()), static_cast<double>(scene.timeScale()));
     char counts[160];
-    std::snprintf(counts, sizeof counts, "objects %zu   drawn %zu   tiles %zu   colliders %zu", scene.objects().size(),
-                  world_.drawnLastFrame(), tiles_.tilesDrawnLastFrame(), colliders_.shapesLastFrame());
+    std::snprintf(counts, sizeof counts, "objects %zu   drawn %zu   tiles %zu   colliders %zu",
+                  scene.objects().size(), world_.drawnLastFrame(), tiles_.tilesDrawnLastFrame(),
+                  colliders_.shapesLastFrame());
     // A panel in the top middle, clear of the corners where the interface lives.
     const float pad = static_cast<float>(size) * 0.5f;
     const glm::vec2 a = widgets_.measure(line, size), b = widgets_.measure(counts, size);
@@ -55,7 +53,8 @@ void FramePainter::drawPause(const WorldView& view) {
     const int big = std::max(24, static_cast<int>(s.y / 9.0f));
     const int small = std::max(14, static_cast<int>(s.y / 32.0f));
     widgets_.label("暂停  PAUSED", big, SDL_Color{0xff, 0xf4, 0xd1, 0xff}, s * 0.5f, {0.5f, 0.75f});
-    widgets_.label("Esc 继续 / resume    F11 全屏 / full screen    F1 调试 / debug", small, SDL_Color{0xd6, 0xcc, 0xe8, 0xff},
+    widgets_.label("Esc 继续 / resume    F11 全屏 / full screen    F1 调试 / debug", small,
+                   SDL_Color{0xd6, 0xcc, 0xe8, 0xff},
                    {s.x * 0.5f, s.y * 0.5f + static_cast<float>(big) * 0.5f}, {0.5f, 0.0f});
 }
 

@@ -13,11 +13,16 @@ enum class Hotkey { None, Pause, Debug, Fullscreen };
 Hotkey hotkeyOf(const SDL_Event& e) {
     if (e.type != SDL_KEYDOWN || e.key.repeat) return Hotkey::None;
     switch (e.key.keysym.sym) {
-    case SDLK_ESCAPE: return Hotkey::Pause;
-    case SDLK_F1: return Hotkey::Debug;
-    case SDLK_F11: return Hotkey::Fullscreen;
-    case SDLK_RETURN: return (e.key.keysym.mod & KMOD_ALT) ? Hotkey::Fullscreen : Hotkey::None;
-    default: return Hotkey::None;
+    case SDLK_ESCAPE:
+        return Hotkey::Pause;
+    case SDLK_F1:
+        return Hotkey::Debug;
+    case SDLK_F11:
+        return Hotkey::Fullscreen;
+    case SDLK_RETURN:
+        return (e.key.keysym.mod & KMOD_ALT) ? Hotkey::Fullscreen : Hotkey::None;
+    default:
+        return Hotkey::None;
     }
 }
 
@@ -57,12 +62,20 @@ void GameLoop::run(Scene& scene) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) running = false;
-            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) devices.releaseAll(scene);
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                devices.releaseAll(scene);
             switch (hotkeyOf(e)) {
-            case Hotkey::Pause: togglePause(); continue;
-            case Hotkey::Debug: overlay.debug = !overlay.debug; continue;
-            case Hotkey::Fullscreen: window_.toggleFullscreen(); continue;
-            case Hotkey::None: break;
+            case Hotkey::Pause:
+                togglePause();
+                continue;
+            case Hotkey::Debug:
+                overlay.debug = !overlay.debug;
+                continue;
+            case Hotkey::Fullscreen:
+                window_.toggleFullscreen();
+                continue;
+            case Hotkey::None:
+                break;
             }
             if (overlay.paused && !passesPause(e)) continue;
             if (devices.handle(e, scene, space) == DeviceRequest::TogglePause) togglePause();

@@ -9,7 +9,8 @@ GameWindow::GameWindow(const char* title, int width, int height) {
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) fail("cannot open the game window");
     SDL_SetWindowMinimumSize(window_.get(), 320, 180);
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    renderer_.reset(
+        SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     // No GPU (a virtual machine, a remote desktop): the software renderer still plays.
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer_) fail("cannot make a renderer for the game window");
@@ -28,7 +29,9 @@ glm::vec2 GameWindow::pointSize() const {
     return {w > 0 ? w : 1, h > 0 ? h : 1};
 }
 
-bool GameWindow::fullscreen() const { return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+bool GameWindow::fullscreen() const {
+    return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
 
 void GameWindow::toggleFullscreen() {
     // Not fatal: the game goes on in the window it has.

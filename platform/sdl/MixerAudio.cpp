@@ -18,7 +18,8 @@ MixerAudio::MixerAudio(const std::filesystem::path& soundDir) {
             chunks_.emplace(entry.path().stem().string(), std::move(chunk));
         }
         if (chunks_.empty())
-            throw SdlError("no sounds (.wav) in \"" + soundDir.string() + "\" (build the `assets` target, or set HEXGUN_ASSETS)");
+            throw SdlError("no sounds (.wav) in \"" + soundDir.string() +
+                           "\" (build the `assets` target, or set HEXGUN_ASSETS)");
     } catch (...) {
         chunks_.clear();
         Mix_CloseAudio();
@@ -35,11 +36,13 @@ MixerAudio::~MixerAudio() {
 void MixerAudio::play(std::string_view clip, float volume) {
     const auto found = chunks_.find(clip);
     if (found == chunks_.end()) {
-        if (reported_.emplace(clip).second) std::cerr << "hexgun: no sound file for the clip \"" << clip << "\"\n";
+        if (reported_.emplace(clip).second)
+            std::cerr << "hexgun: no sound file for the clip \"" << clip << "\"\n";
         return;
     }
     const int channel = Mix_PlayChannel(-1, found->second.get(), 0);
-    if (channel >= 0) Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+    if (channel >= 0)
+        Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
 }
 
 } // namespace hex::sdl

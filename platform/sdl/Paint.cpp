@@ -8,11 +8,17 @@
 namespace hex::sdl {
 namespace {
 
-Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
-SDL_Vertex vertex(glm::vec2 p, SDL_Color c, glm::vec2 uv = glm::vec2(0.0f)) { return {{p.x, p.y}, c, {uv.x, uv.y}}; }
+SDL_Vertex vertex(glm::vec2 p, SDL_Color c, glm::vec2 uv = glm::vec2(0.0f)) {
+    return {{p.x, p.y}, c, {uv.x, uv.y}};
+}
 
-int circleSegments(float radius) { return std::clamp(static_cast<int>(radius * 0.5f), 12, 64); }
+int circleSegments(float radius) {
+    return std::clamp(static_cast<int>(radius * 0.5f), 12, 64);
+}
 
 void prepareTexture(SDL_Texture* t, SDL_Color tint) {
     SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
@@ -21,7 +27,9 @@ void prepareTexture(SDL_Texture* t, SDL_Color tint) {
 
 } // namespace
 
-SDL_Color toSdlColor(const Color& c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+SDL_Color toSdlColor(const Color& c) {
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
 
 void fillRect(SDL_Renderer& r, const SDL_FRect& rect, SDL_Color c) {
     if (c.a == 0) return;
@@ -34,8 +42,10 @@ void fillConvex(SDL_Renderer& r, std::span<const glm::vec2> points, SDL_Color c)
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     vertices.reserve(points.size());
-    for (glm::vec2 p : points) vertices.push_back(vertex(p, c));
-    for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
+    for (glm::vec2 p : points)
+        vertices.push_back(vertex(p, c));
+    for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i)
+        indices.insert(indices.end(), {0, i, i + 1});
     SDL_RenderGeometry(&r, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                        static_cast<int>(indices.size()));
 }
@@ -64,7 +74,8 @@ void strokeCircle(SDL_Renderer& r, glm::vec2 centre, float radius, float width, 
     strokePolyline(r, circlePoints(centre, radius), true, width, c);
 }
 
-void strokePolyline(SDL_Renderer& r, std::span<const glm::vec2> points, bool closed, float width, SDL_Color c) {
+void strokePolyline(SDL_Renderer& r, std::span<const glm::vec2> points, bool closed, float width,
+                    SDL_Color c) {
     if (points.size() < 2 || c.a == 0) return;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
@@ -81,14 +92,16 @@ void strokePolyline(SDL_Renderer& r, std::span<const glm::vec2> points, bool clo
         // Each segment runs on by half the width at both ends, so joins have no notch.
         const glm::vec2 n(-d.y * half, d.x * half), e = d * half;
         const int base = static_cast<int>(vertices.size());
-        vertices.insert(vertices.end(), {vertex(a - e + n, c), vertex(a - e - n, c), vertex(b + e + n, c), vertex(b + e - n, c)});
+        vertices.insert(vertices.end(), {vertex(a - e + n, c), vertex(a - e - n, c), vertex(b + e + n, c),
+                                         vertex(b + e - n, c)});
         indices.insert(indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
     }
     SDL_RenderGeometry(&r, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                        static_cast<int>(indices.size()));
 }
 
-void drawFrame(SDL_Renderer& r, const SpriteFrame& frame, glm::vec2 origin, glm::vec2 xAxis, glm::vec2 yAxis, SDL_Color tint) {
+void drawFrame(SDL_Renderer& r, const SpriteFrame& frame, glm::vec2 origin, glm::vec2 xAxis, glm::vec2 yAxis,
+               SDL_Color tint) {
     const SDL_Rect& src = frame.rect();
     SDL_Texture* texture = frame.sheet->texture.get();
     const glm::vec2 pivot = frame.sheet->pivot;
@@ -100,14 +113,17 @@ void drawFrame(SDL_Renderer& r, const SpriteFrame& frame, glm::vec2 origin, glm:
     if (std::abs(xAxis.y) < kStraight && std::abs(yAxis.x) < kStraight) {
         const glm::vec2 a = place(0.0f, 0.0f), b = place(w, h);
         const SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-        const int flip = (xAxis.x < 0.0f ? SDL_FLIP_HORIZONTAL : 0) | (yAxis.y > 0.0f ? SDL_FLIP_VERTICAL : 0);
+        const int flip =
+            (xAxis.x < 0.0f ? SDL_FLIP_HORIZONTAL : 0) | (yAxis.y > 0.0f ? SDL_FLIP_VERTICAL : 0);
         SDL_RenderCopyExF(&r, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
     int tw = 1, th = 1;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-    const float u0 = static_cast<float>(src.x) / static_cast<float>(tw), u1 = static_cast<float>(src.x + src.w) / static_cast<float>(tw);
-    const float v0 = static_cast<float>(src.y) / static_cast<float>(th), v1 = static_cast<float>(src.y + src.h) / static_cast<float>(th);
+    const float u0 = static_cast<float>(src.x) / static_cast<float>(tw),
+                u1 = static_cast<float>(src.x + src.w) / static_cast<float>(tw);
+    const float v0 = static_cast<float>(src.y) / static_cast<float>(th),
+                v1 = static_cast<float>(src.y + src.h) / static_cast<float>(th);
     const SDL_Color white{255, 255, 255, 255};
     prepareTexture(texture, white);
     const SDL_Vertex v[4] = {vertex(place(0, 0), tint, {u0, v0}), vertex(place(w, 0), tint, {u1, v0}),
@@ -116,7 +132,8 @@ void drawFrame(SDL_Renderer& r, const SpriteFrame& frame, glm::vec2 origin, glm:
     SDL_RenderGeometry(&r, texture, v, 4, indices, 6);
 }
 
-void drawFramePart(SDL_Renderer& r, const SpriteFrame& frame, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint) {
+void drawFramePart(SDL_Renderer& r, const SpriteFrame& frame, const SDL_Rect& src, const SDL_FRect& dst,
+                   SDL_Color tint) {
     SDL_Texture* texture = frame.sheet->texture.get();
     prepareTexture(texture, tint);
     SDL_RenderCopyF(&r, texture, &src, &dst);

@@ -32,7 +32,8 @@ SurfacePtr renderOffscreen(Scene& scene, glm::ivec2 size, const OverlayState& ov
 void saveScreenshot(Scene& scene, const std::filesystem::path& file, glm::ivec2 size) {
     const SurfacePtr picture = renderOffscreen(scene, size);
     const SdlLibraries libraries(0);
-    if (IMG_SavePNG(picture.get(), file.c_str()) != 0) fail("cannot write the screenshot \"" + file.string() + "\"");
+    if (IMG_SavePNG(picture.get(), file.c_str()) != 0)
+        fail("cannot write the screenshot \"" + file.string() + "\"");
 }
 
 } // namespace hex::sdl

@@ -18,7 +18,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-[[noreturn]] inline void fail(const std::string& what) { throw SdlError(what + ": " + SDL_GetError()); }
+[[noreturn]] inline void fail(const std::string& what) {
+    throw SdlError(what + ": " + SDL_GetError());
+}
 
 struct SdlDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }

@@ -24,7 +24,8 @@ public:
     }
     int positive(const json& object, const char* key, const std::string& place) const {
         const json& v = member(object, key, place);
-        if (!v.is_number_integer() || v.get<long>() <= 0) fail(place + "." + key, "expected a whole number above 0, got " + v.dump());
+        if (!v.is_number_integer() || v.get<long>() <= 0)
+            fail(place + "." + key, "expected a whole number above 0, got " + v.dump());
         return v.get<int>();
     }
     glm::vec2 pair(const json& v, const std::string& place) const {
@@ -40,7 +41,8 @@ private:
 
 json readManifest(const std::filesystem::path& manifest, const Reader& reader) {
     std::ifstream in(manifest, std::ios::binary);
-    if (!in) throw AtlasError(reader.file() + ": cannot open the sprite manifest (build the `assets` target)");
+    if (!in)
+        throw AtlasError(reader.file() + ": cannot open the sprite manifest (build the `assets` target)");
     try {
         return json::parse(in);
     } catch (const json::parse_error& e) {
@@ -67,7 +69,8 @@ SpriteAtlas::SpriteAtlas(SDL_Renderer& renderer, const std::filesystem::path& ma
         if (!image.is_string()) reader.fail(place + ".image", "expected a file name, got " + image.dump());
         const std::filesystem::path imageFile = manifest.parent_path() / image.get<std::string>();
         sheet.texture.reset(IMG_LoadTexture(&renderer, imageFile.c_str()));
-        if (!sheet.texture) reader.fail(place + ".image", "cannot load \"" + imageFile.string() + "\": " + IMG_GetError());
+        if (!sheet.texture)
+            reader.fail(place + ".image", "cannot load \"" + imageFile.string() + "\": " + IMG_GetError());
         // Pixel art: scaled up by whole screen pixels per sheet pixel, never smoothed.
         SDL_SetTextureScaleMode(sheet.texture.get(), SDL_ScaleModeNearest);
         SDL_SetTextureBlendMode(sheet.texture.get(), SDL_BLENDMODE_BLEND);
@@ -75,18 +78,23 @@ SpriteAtlas::SpriteAtlas(SDL_Renderer& renderer, const std::filesystem::path& ma
         SDL_QueryTexture(sheet.texture.get(), nullptr, nullptr, &imageWidth, &imageHeight);
 
         const json& frames = reader.member(entry, "frames", place);
-        if (!frames.is_array() || frames.empty()) reader.fail(place + ".frames", "expected a non-empty list of frames");
+        if (!frames.is_array() || frames.empty())
+            reader.fail(place + ".frames", "expected a non-empty list of frames");
         for (std::size_t i = 0; i < frames.size(); ++i) {
             const std::string at = place + ".frames[" + std::to_string(i) + "]";
             const json& frameName = reader.member(frames[i], "name", at);
-            if (!frameName.is_string()) reader.fail(at + ".name", "expected a string, got " + frameName.dump());
+            if (!frameName.is_string())
+                reader.fail(at + ".name", "expected a string, got " + frameName.dump());
             const json& r = reader.member(frames[i], "rect", at);
-            if (!r.is_array() || r.size() != 4 || !std::all_of(r.begin(), r.end(), [](const json& n) { return n.is_number_integer(); }))
+            if (!r.is_array() || r.size() != 4 ||
+                !std::all_of(r.begin(), r.end(), [](const json& n) { return n.is_number_integer(); }))
                 reader.fail(at + ".rect", "expected [x, y, w, h] in whole pixels, got " + r.dump());
             const SDL_Rect rect{r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>()};
-            if (rect.x < 0 || rect.y < 0 || rect.w <= 0 || rect.h <= 0 || rect.x + rect.w > imageWidth || rect.y + rect.h > imageHeight)
-                reader.fail(at + ".rect", "lies outside the " + std::to_string(imageWidth) + "x" + std::to_string(imageHeight) +
-                                              " image \"" + imageFile.string() + "\"");
+            if (rect.x < 0 || rect.y < 0 || rect.w <= 0 || rect.h <= 0 || rect.x + rect.w > imageWidth ||
+                rect.y + rect.h > imageHeight)
+                reader.fail(at + ".rect", "lies outside the " + std::to_string(imageWidth) + "x" +
+                                              std::to_string(imageHeight) + " image \"" + imageFile.string() +
+                                              "\"");
             sheet.frameNames.push_back(frameName.get<std::string>());
             sheet.frames.push_back(rect);
         }

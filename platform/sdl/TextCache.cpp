@@ -5,7 +5,8 @@
 namespace hex::sdl {
 
 TextCache::TextCache(SDL_Renderer& renderer, std::filesystem::path fontFile)
-    : renderer_(renderer), fontFile_(std::move(fontFile)) {}
+    : renderer_(renderer), fontFile_(std::move(fontFile)) {
+}
 
 TTF_Font& TextCache::font(int pixelSize) {
     auto found = fonts_.find(pixelSize);
@@ -41,7 +42,8 @@ TextTexture TextCache::get(std::string_view text, int pixelSize, SDL_Color colou
 }
 
 void TextCache::endFrame() {
-    std::erase_if(labels_, [this](const auto& entry) { return frame_ - entry.second.lastUsed > kKeepFrames; });
+    std::erase_if(labels_,
+                  [this](const auto& entry) { return frame_ - entry.second.lastUsed > kKeepFrames; });
     ++frame_;
 }
 

@@ -41,7 +41,8 @@ void TilePainter::draw(const Scene& scene, const WorldView& view) {
         for (std::size_t layer = 0; layer < tiled.layers.size(); ++layer) {
             const bool own = layer == tiled.gridLayer;
             if (!tiled.layers[layer].visible && !own) continue;
-            if (own || (firstOfFile && !heldElsewhere(maps_, map, tiled.layers[layer].name))) drawLayer(map, layer, view);
+            if (own || (firstOfFile && !heldElsewhere(maps_, map, tiled.layers[layer].name)))
+                drawLayer(map, layer, view);
         }
     }
 }
@@ -58,8 +59,8 @@ SDL_Texture* TilePainter::tilesetTexture(const Tilemap& map, const TiledTileset&
         SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
         SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     } else {
-        warnings_.report(map.map.path + ": tileset \"" + tileset.name + "\": cannot load its image \"" + beside.string() +
-                         "\" (nor \"" + file.string() + "\"): " + IMG_GetError());
+        warnings_.report(map.map.path + ": tileset \"" + tileset.name + "\": cannot load its image \"" +
+                         beside.string() + "\" (nor \"" + file.string() + "\"): " + IMG_GetError());
     }
     return textures_.emplace(beside, std::move(texture)).first->second.get();
 }
@@ -84,28 +85,36 @@ void TilePainter::drawLayer(const Tilemap& map, std::size_t layerIndex, const Wo
     const int y1 = std::min(tiled.height - 1, static_cast<int>(std::ceil(std::max(a.y, b.y))) + 1);
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
-            const TileId id = layer.tiles[static_cast<std::size_t>(y) * static_cast<std::size_t>(tiled.width) + static_cast<std::size_t>(x)];
+            const TileId id =
+                layer.tiles[static_cast<std::size_t>(y) * static_cast<std::size_t>(tiled.width) +
+                            static_cast<std::size_t>(x)];
             if (id == 0) continue;
             const TiledTileset* set = tilesetOf(tiled, id);
             if (!set) {
-                warnings_.report(map.map.path + ": layer \"" + layer.name + "\": tile id " + std::to_string(id) + " is in no tileset");
+                warnings_.report(map.map.path + ": layer \"" + layer.name + "\": tile id " +
+                                 std::to_string(id) + " is in no tileset");
                 continue;
             }
             SDL_Texture* texture = tilesetTexture(map, *set);
             if (!texture) continue;
             const int index = static_cast<int>(id - set->firstGid);
             const SDL_Rect src{set->margin + (index % set->columns) * (set->tileWidth + set->spacing),
-                               set->margin + (index / set->columns) * (set->tileHeight + set->spacing), set->tileWidth, set->tileHeight};
+                               set->margin + (index / set->columns) * (set->tileHeight + set->spacing),
+                               set->tileWidth, set->tileHeight};
             // Edges rounded from the cell grid, so neighbouring tiles meet without seams.
             const float wide = static_cast<float>(set->tileWidth) / static_cast<float>(tiled.tileWidth);
             const float tall = static_cast<float>(set->tileHeight) / static_cast<float>(tiled.tileHeight);
             const glm::vec2 corner = base + static_cast<float>(x) * xStep + static_cast<float>(y) * yStep;
             const glm::vec2 far = corner + wide * xStep + tall * yStep;
-            const float left = std::round(std::min(corner.x, far.x)), right = std::round(std::max(corner.x, far.x));
-            const float top = std::round(std::min(corner.y, far.y)), bottom = std::round(std::max(corner.y, far.y));
+            const float left = std::round(std::min(corner.x, far.x)),
+                        right = std::round(std::max(corner.x, far.x));
+            const float top = std::round(std::min(corner.y, far.y)),
+                        bottom = std::round(std::max(corner.y, far.y));
             const SDL_FRect dst{left, top, right - left, bottom - top};
-            const int flip = (xStep.x < 0.0f ? SDL_FLIP_HORIZONTAL : 0) | (yStep.y > 0.0f ? SDL_FLIP_VERTICAL : 0);
-            SDL_RenderCopyExF(&renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            const int flip =
+                (xStep.x < 0.0f ? SDL_FLIP_HORIZONTAL : 0) | (yStep.y > 0.0f ? SDL_FLIP_VERTICAL : 0);
+            SDL_RenderCopyExF(&renderer_, texture, &src, &dst, 0.0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
             ++drawn_;
         }
     }

@@ -26,7 +26,9 @@ constexpr SDL_Color kLavender{0xb3, 0x8a, 0xe0, 0xff};
 // How many sheet pixels the stick sheet's knob travels from the centre of its base.
 constexpr float kStickSheetTravel = 19.0f;
 
-SDL_FRect toRect(const UiRect& r) { return {r.min.x, r.min.y, r.size().x, r.size().y}; }
+SDL_FRect toRect(const UiRect& r) {
+    return {r.min.x, r.min.y, r.size().x, r.size().y};
+}
 
 SDL_Color withAlpha(SDL_Color c, float alpha) {
     c.a = static_cast<Uint8>(std::clamp(static_cast<float>(c.a) * alpha, 0.0f, 255.0f));
@@ -61,7 +63,8 @@ void WidgetPainter::draw(const Scene& scene) {
     for (const GameObject* o : scene.objects()) {
         if (!o->activeInHierarchy()) continue;
         if (const Canvas* canvas = o->GetComponent<Canvas>(); canvas && canvas->isActiveAndEnabled())
-            for (const Transform* child : o->transform().children()) visit(child->gameObject());
+            for (const Transform* child : o->transform().children())
+                visit(child->gameObject());
     }
 }
 
@@ -76,7 +79,8 @@ void WidgetPainter::visit(const GameObject& object) {
     if (const Button* button = object.GetComponent<Button>(); button && !ownImage) drawButton(*button);
     if (const TouchStick* stick = object.GetComponent<TouchStick>()) drawStick(*stick);
     if (const Text* text = object.GetComponent<Text>()) drawText(*text);
-    for (const Transform* child : object.transform().children()) visit(child->gameObject());
+    for (const Transform* child : object.transform().children())
+        visit(child->gameObject());
 }
 
 void WidgetPainter::drawImage(const Image& image) {
@@ -88,7 +92,8 @@ void WidgetPainter::drawImage(const Image& image) {
     if (!image.sprite.empty()) {
         frame = atlas_.find(image.sprite);
         if (!frame) {
-            warnings_.report(image.gameObject().path() + ": Image.sprite: no sprite \"" + image.sprite + "\" in the sprite manifest");
+            warnings_.report(image.gameObject().path() + ": Image.sprite: no sprite \"" + image.sprite +
+                             "\" in the sprite manifest");
             return;
         }
     }
@@ -105,15 +110,19 @@ void WidgetPainter::drawImage(const Image& image) {
         std::vector<SDL_Vertex> vertices;
         std::vector<int> indices;
         for (const glm::vec2 p : fan) {
-            const float u = (static_cast<float>(src.x) + (p.x - dst.x) / dst.w * static_cast<float>(src.w)) / static_cast<float>(tw);
-            const float v = (static_cast<float>(src.y) + (p.y - dst.y) / dst.h * static_cast<float>(src.h)) / static_cast<float>(th);
+            const float u = (static_cast<float>(src.x) + (p.x - dst.x) / dst.w * static_cast<float>(src.w)) /
+                            static_cast<float>(tw);
+            const float v = (static_cast<float>(src.y) + (p.y - dst.y) / dst.h * static_cast<float>(src.h)) /
+                            static_cast<float>(th);
             vertices.push_back({{p.x, p.y}, tint, {u, v}});
         }
-        for (int i = 1; i + 1 < static_cast<int>(vertices.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
+        for (int i = 1; i + 1 < static_cast<int>(vertices.size()); ++i)
+            indices.insert(indices.end(), {0, i, i + 1});
         SDL_SetTextureColorMod(frame->sheet->texture.get(), 255, 255, 255);
         SDL_SetTextureAlphaMod(frame->sheet->texture.get(), 255);
-        SDL_RenderGeometry(&renderer_, frame->sheet->texture.get(), vertices.data(), static_cast<int>(vertices.size()),
-                           indices.data(), static_cast<int>(indices.size()));
+        SDL_RenderGeometry(&renderer_, frame->sheet->texture.get(), vertices.data(),
+                           static_cast<int>(vertices.size()), indices.data(),
+                           static_cast<int>(indices.size()));
         return;
     }
     SDL_Rect src = frame ? frame->rect() : SDL_Rect{0, 0, 1, 1};
@@ -131,8 +140,10 @@ void WidgetPainter::drawImage(const Image& image) {
         src.h = kept;
     }
     if (src.w <= 0 || src.h <= 0) return;
-    if (frame) drawFramePart(renderer_, *frame, src, dst, tint);
-    else fillRect(renderer_, dst, tint);
+    if (frame)
+        drawFramePart(renderer_, *frame, src, dst, tint);
+    else
+        fillRect(renderer_, dst, tint);
 }
 
 void WidgetPainter::drawText(const Text& text) {
@@ -141,20 +152,24 @@ void WidgetPainter::drawText(const Text& text) {
     if (!canvas) return;
     const int pixels = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * canvas->scale()));
     const UiRect r = text.screenRect();
-    const float x = text.align == TextAlign::Left ? r.min.x : text.align == TextAlign::Right ? r.max.x : r.center().x;
+    const float x = text.align == TextAlign::Left    ? r.min.x
+                    : text.align == TextAlign::Right ? r.max.x
+                                                     : r.center().x;
     const float anchor = text.align == TextAlign::Left ? 0.0f : text.align == TextAlign::Right ? 1.0f : 0.5f;
     const SDL_Color colour = toSdlColor(text.color);
     // A drop shadow keeps light labels readable over the bright sky.
     const float drop = std::max(1.0f, static_cast<float>(pixels) / 14.0f);
-    label(text.text, pixels, SDL_Color{0x1a, 0x12, 0x25, static_cast<Uint8>(colour.a * 3 / 4)}, {x + drop, r.center().y + drop},
-          {anchor, 0.5f});
+    label(text.text, pixels, SDL_Color{0x1a, 0x12, 0x25, static_cast<Uint8>(colour.a * 3 / 4)},
+          {x + drop, r.center().y + drop}, {anchor, 0.5f});
     label(text.text, pixels, colour, {x, r.center().y}, {anchor, 0.5f});
 }
 
-void WidgetPainter::label(std::string_view text, int pixelSize, SDL_Color colour, glm::vec2 at, glm::vec2 anchor) {
+void WidgetPainter::label(std::string_view text, int pixelSize, SDL_Color colour, glm::vec2 at,
+                          glm::vec2 anchor) {
     const TextTexture t = text_.get(text, pixelSize, colour);
     if (!t.texture) return;
-    const SDL_FRect dst{std::round(at.x - anchor.x * static_cast<float>(t.width)), std::round(at.y - anchor.y * static_cast<float>(t.height)),
+    const SDL_FRect dst{std::round(at.x - anchor.x * static_cast<float>(t.width)),
+                        std::round(at.y - anchor.y * static_cast<float>(t.height)),
                         static_cast<float>(t.width), static_cast<float>(t.height)};
     SDL_RenderCopyF(&renderer_, t.texture, nullptr, &dst);
 }
@@ -200,7 +215,8 @@ void WidgetPainter::drawSlider(const Slider& slider) {
     const SDL_FRect r = toRect(slider.screenRect());
     fillRect(renderer_, r, kDark);
     const float inset = std::min(r.h * 0.2f, 3.0f);
-    const SDL_FRect bar{r.x + inset, r.y + inset, (r.w - 2.0f * inset) * std::clamp(slider.normalizedValue(), 0.0f, 1.0f),
+    const SDL_FRect bar{r.x + inset, r.y + inset,
+                        (r.w - 2.0f * inset) * std::clamp(slider.normalizedValue(), 0.0f, 1.0f),
                         r.h - 2.0f * inset};
     fillRect(renderer_, bar, kLavender);
 }

@@ -33,7 +33,8 @@ public:
     void draw(const Scene& scene);
     // A label at a screen point (pixels), for the overlays: `anchor` 0..1 of the label's own
     // size lands on `at`.
-    void label(std::string_view text, int pixelSize, SDL_Color colour, glm::vec2 at, glm::vec2 anchor = {0.0f, 0.0f});
+    void label(std::string_view text, int pixelSize, SDL_Color colour, glm::vec2 at,
+               glm::vec2 anchor = {0.0f, 0.0f});
     // The size of such a label in pixels.
     glm::vec2 measure(std::string_view text, int pixelSize);
 

@@ -6,8 +6,8 @@
 #include <glm/common.hpp>
 
 #include "platform/core/Scene.h"
-#include "platform/media/Animator.h"
 #include "platform/media/AnimationSet.h"
+#include "platform/media/Animator.h"
 #include "platform/media/LineRenderer.h"
 #include "platform/media/SpriteRenderer.h"
 #include "platform/sdl/Paint.h"
@@ -15,11 +15,14 @@
 namespace hex::sdl {
 namespace {
 
-float length(glm::vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+float length(glm::vec2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
 
 // Whether a thing reaching `radius` pixels around `p` can touch the screen.
 bool onScreen(glm::vec2 p, float radius, const WorldView& view) {
-    return p.x + radius >= 0.0f && p.y + radius >= 0.0f && p.x - radius <= view.screenSize.x && p.y - radius <= view.screenSize.y;
+    return p.x + radius >= 0.0f && p.y + radius >= 0.0f && p.x - radius <= view.screenSize.x &&
+           p.y - radius <= view.screenSize.y;
 }
 
 } // namespace
@@ -32,7 +35,8 @@ void WorldPainter::draw(const Scene& scene, const WorldView& view) {
         for (const auto& c : o->components()) {
             const ComponentType& t = c->componentType();
             if (t.isA(SpriteRenderer::type()))
-                items_.push_back({static_cast<const SpriteRenderer&>(*c).sortingOrder, 1, sequence++, c.get()});
+                items_.push_back(
+                    {static_cast<const SpriteRenderer&>(*c).sortingOrder, 1, sequence++, c.get()});
             else if (t.isA(LineRenderer::type()))
                 items_.push_back({0, 0, sequence++, c.get()});
         }
@@ -44,8 +48,10 @@ void WorldPainter::draw(const Scene& scene, const WorldView& view) {
     });
     drawn_ = 0;
     for (const Item& item : items_) {
-        if (item.kind == 1) drawSprite(static_cast<const SpriteRenderer&>(*item.component), view);
-        else drawLine(*item.component, view);
+        if (item.kind == 1)
+            drawSprite(static_cast<const SpriteRenderer&>(*item.component), view);
+        else
+            drawLine(*item.component, view);
     }
 }
 
@@ -54,14 +60,17 @@ std::optional<SpriteFrame> WorldPainter::frameOf(const SpriteRenderer& s) {
         const AnimationSet& set = *animator->animationSet();
         const SpriteSheet* sheet = atlas_.sheet(set.name);
         if (!sheet) {
-            warnings_.report(s.gameObject().path() + ": Animator \"" + set.name + "\" has no sheet in the sprite manifest");
+            warnings_.report(s.gameObject().path() + ": Animator \"" + set.name +
+                             "\" has no sheet in the sprite manifest");
             return std::nullopt;
         }
         if (const auto frame = atlas_.frame(*sheet, animator->currentFrame())) return frame;
     }
     if (s.sprite.empty()) return std::nullopt; // nothing chosen yet: a sprite game code fills in
     const auto frame = atlas_.find(s.sprite);
-    if (!frame) warnings_.report(s.gameObject().path() + ": SpriteRenderer.sprite: no sprite \"" + s.sprite + "\" in the sprite manifest");
+    if (!frame)
+        warnings_.report(s.gameObject().path() + ": SpriteRenderer.sprite: no sprite \"" + s.sprite +
+                         "\" in the sprite manifest");
     return frame;
 }
 

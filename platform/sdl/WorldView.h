@@ -20,11 +20,13 @@ struct WorldView {
     float pixelsPerUnit() const { return screenSize.y / (2.0f * halfExtents.y); }
     glm::vec2 toScreen(glm::vec2 world) const {
         const float ppu = pixelsPerUnit();
-        return {(world.x - center.x) * ppu + screenSize.x * 0.5f, screenSize.y * 0.5f - (world.y - center.y) * ppu};
+        return {(world.x - center.x) * ppu + screenSize.x * 0.5f,
+                screenSize.y * 0.5f - (world.y - center.y) * ppu};
     }
     glm::vec2 toWorld(glm::vec2 screen) const {
         const float ppu = pixelsPerUnit();
-        return {(screen.x - screenSize.x * 0.5f) / ppu + center.x, (screenSize.y * 0.5f - screen.y) / ppu + center.y};
+        return {(screen.x - screenSize.x * 0.5f) / ppu + center.x,
+                (screenSize.y * 0.5f - screen.y) / ppu + center.y};
     }
 };
 

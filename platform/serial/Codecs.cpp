@@ -6,12 +6,18 @@ namespace hex {
 
 std::string describeJsonType(const nlohmann::json& v) {
     switch (v.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "a boolean";
-    case nlohmann::json::value_t::string: return "a string";
-    case nlohmann::json::value_t::array: return "a list";
-    case nlohmann::json::value_t::object: return "an object";
-    default: return "a number";
+    case nlohmann::json::value_t::null:
+        return "null";
+    case nlohmann::json::value_t::boolean:
+        return "a boolean";
+    case nlohmann::json::value_t::string:
+        return "a string";
+    case nlohmann::json::value_t::array:
+        return "a list";
+    case nlohmann::json::value_t::object:
+        return "an object";
+    default:
+        return "a number";
     }
 }
 
@@ -48,16 +54,21 @@ void FieldCodec<int>::read(const nlohmann::json& v, int& out, FieldContext& ctx)
 glm::vec3 readVector(const nlohmann::json& v, FieldContext& ctx, int minSize, int maxSize) {
     const auto size = static_cast<int>(v.is_array() ? v.size() : 0);
     if (!v.is_array() || size < minSize || size > maxSize) {
-        const std::string want = minSize == maxSize ? std::to_string(minSize) : std::to_string(minSize) + " or " + std::to_string(maxSize);
-        ctx.fail("expected a list of " + want + " numbers, got " + (v.is_array() ? v.dump() : describeJsonType(v)));
+        const std::string want = minSize == maxSize
+                                     ? std::to_string(minSize)
+                                     : std::to_string(minSize) + " or " + std::to_string(maxSize);
+        ctx.fail("expected a list of " + want + " numbers, got " +
+                 (v.is_array() ? v.dump() : describeJsonType(v)));
     }
     glm::vec3 out(0.0f);
-    for (int i = 0; i < size; ++i) out[i] = readFloat(v[static_cast<std::size_t>(i)], ctx);
+    for (int i = 0; i < size; ++i)
+        out[i] = readFloat(v[static_cast<std::size_t>(i)], ctx);
     return out;
 }
 
 void FieldCodec<Color>::read(const nlohmann::json& v, Color& out, FieldContext& ctx) {
-    if (!v.is_array() || v.size() != 4) ctx.fail("expected a colour [r, g, b, a], got " + describeJsonType(v));
+    if (!v.is_array() || v.size() != 4)
+        ctx.fail("expected a colour [r, g, b, a], got " + describeJsonType(v));
     out = {readFloat(v[0], ctx), readFloat(v[1], ctx), readFloat(v[2], ctx), readFloat(v[3], ctx)};
 }
 
@@ -67,7 +78,8 @@ void FieldCodec<AnimationCurve>::read(const nlohmann::json& v, AnimationCurve& o
     std::vector<CurveKey> keys;
     for (const auto& key : v["keys"]) {
         if (!key.is_array() || key.size() < 2 || key.size() > 4)
-            ctx.fail("a curve key is [time, value] or [time, value, inTangent, outTangent], got " + key.dump());
+            ctx.fail("a curve key is [time, value] or [time, value, inTangent, outTangent], got " +
+                     key.dump());
         CurveKey k;
         k.time = readFloat(key[0], ctx);
         k.value = readFloat(key[1], ctx);
@@ -81,11 +93,14 @@ void FieldCodec<AnimationCurve>::read(const nlohmann::json& v, AnimationCurve& o
 nlohmann::json FieldCodec<AnimationCurve>::write(const AnimationCurve& c) {
     nlohmann::json keys = nlohmann::json::array();
     for (const CurveKey& k : c.keys())
-        keys.push_back({floatToJson(k.time), floatToJson(k.value), floatToJson(k.inTangent), floatToJson(k.outTangent)});
+        keys.push_back(
+            {floatToJson(k.time), floatToJson(k.value), floatToJson(k.inTangent), floatToJson(k.outTangent)});
     return {{"keys", keys}};
 }
 
-nlohmann::json pathOf(const GameObject* object) { return object ? nlohmann::json(object->path()) : nlohmann::json(); }
+nlohmann::json pathOf(const GameObject* object) {
+    return object ? nlohmann::json(object->path()) : nlohmann::json();
+}
 
 void FieldCodec<ObjectRef>::read(const nlohmann::json& v, ObjectRef& out, FieldContext& ctx) {
     if (v.is_null()) {

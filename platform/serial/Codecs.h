@@ -43,8 +43,7 @@ nlohmann::json pathOf(const GameObject* object);
 template <class M, class Enable = void>
 struct FieldCodec; // no codec: the field's type cannot live in a scene file
 
-template <>
-struct FieldCodec<bool> {
+template <> struct FieldCodec<bool> {
     static constexpr const char* kind = "bool";
     static void read(const nlohmann::json& v, bool& out, FieldContext& ctx) {
         if (!v.is_boolean()) ctx.fail("expected true or false, got " + describeJsonType(v));
@@ -53,22 +52,19 @@ struct FieldCodec<bool> {
     static nlohmann::json write(bool v) { return v; }
 };
 
-template <>
-struct FieldCodec<int> {
+template <> struct FieldCodec<int> {
     static constexpr const char* kind = "int";
     static void read(const nlohmann::json& v, int& out, FieldContext& ctx);
     static nlohmann::json write(int v) { return v; }
 };
 
-template <>
-struct FieldCodec<float> {
+template <> struct FieldCodec<float> {
     static constexpr const char* kind = "float";
     static void read(const nlohmann::json& v, float& out, FieldContext& ctx) { out = readFloat(v, ctx); }
     static nlohmann::json write(float v) { return floatToJson(v); }
 };
 
-template <>
-struct FieldCodec<std::string> {
+template <> struct FieldCodec<std::string> {
     static constexpr const char* kind = "string";
     static void read(const nlohmann::json& v, std::string& out, FieldContext& ctx) {
         if (!v.is_string()) ctx.fail("expected a string, got " + describeJsonType(v));
@@ -77,8 +73,7 @@ struct FieldCodec<std::string> {
     static nlohmann::json write(const std::string& v) { return v; }
 };
 
-template <>
-struct FieldCodec<AssetPath> {
+template <> struct FieldCodec<AssetPath> {
     static constexpr const char* kind = "file";
     static void read(const nlohmann::json& v, AssetPath& out, FieldContext& ctx) {
         if (!v.is_string()) ctx.fail("expected a file path, got " + describeJsonType(v));
@@ -87,8 +82,7 @@ struct FieldCodec<AssetPath> {
     static nlohmann::json write(const AssetPath& a) { return a.path; }
 };
 
-template <>
-struct FieldCodec<glm::vec2> {
+template <> struct FieldCodec<glm::vec2> {
     static constexpr const char* kind = "vec2";
     static void read(const nlohmann::json& v, glm::vec2& out, FieldContext& ctx) {
         const glm::vec3 p = readVector(v, ctx, 2, 2);
@@ -97,15 +91,17 @@ struct FieldCodec<glm::vec2> {
     static nlohmann::json write(const glm::vec2& v) { return {floatToJson(v.x), floatToJson(v.y)}; }
 };
 
-template <>
-struct FieldCodec<glm::vec3> {
+template <> struct FieldCodec<glm::vec3> {
     static constexpr const char* kind = "vec3";
-    static void read(const nlohmann::json& v, glm::vec3& out, FieldContext& ctx) { out = readVector(v, ctx, 2, 3); }
-    static nlohmann::json write(const glm::vec3& v) { return {floatToJson(v.x), floatToJson(v.y), floatToJson(v.z)}; }
+    static void read(const nlohmann::json& v, glm::vec3& out, FieldContext& ctx) {
+        out = readVector(v, ctx, 2, 3);
+    }
+    static nlohmann::json write(const glm::vec3& v) {
+        return {floatToJson(v.x), floatToJson(v.y), floatToJson(v.z)};
+    }
 };
 
-template <>
-struct FieldCodec<Color> {
+template <> struct FieldCodec<Color> {
     static constexpr const char* kind = "colour";
     static void read(const nlohmann::json& v, Color& out, FieldContext& ctx);
     static nlohmann::json write(const Color& c) {
@@ -113,30 +109,28 @@ struct FieldCodec<Color> {
     }
 };
 
-template <>
-struct FieldCodec<AnimationCurve> {
+template <> struct FieldCodec<AnimationCurve> {
     static constexpr const char* kind = "curve";
     static void read(const nlohmann::json& v, AnimationCurve& out, FieldContext& ctx);
     static nlohmann::json write(const AnimationCurve& c);
 };
 
-template <>
-struct FieldCodec<ObjectRef> {
+template <> struct FieldCodec<ObjectRef> {
     static constexpr const char* kind = "object";
     static void read(const nlohmann::json& v, ObjectRef& out, FieldContext& ctx);
     static nlohmann::json write(const ObjectRef& r) { return pathOf(r.get()); }
 };
 
-template <>
-struct FieldCodec<TemplateRef> {
+template <> struct FieldCodec<TemplateRef> {
     static constexpr const char* kind = "template";
     static void read(const nlohmann::json& v, TemplateRef& out, FieldContext& ctx);
-    static nlohmann::json write(const TemplateRef& t) { return t ? nlohmann::json(t->path()) : nlohmann::json(); }
+    static nlohmann::json write(const TemplateRef& t) {
+        return t ? nlohmann::json(t->path()) : nlohmann::json();
+    }
 };
 
 // A reference to the component of type T on the object the path names.
-template <class T>
-struct FieldCodec<Ref<T>> {
+template <class T> struct FieldCodec<Ref<T>> {
     static inline const std::string kind = "ref " + T::type().name;
     static void read(const nlohmann::json& v, Ref<T>& out, FieldContext& ctx) {
         ObjectRef object;
@@ -146,18 +140,15 @@ struct FieldCodec<Ref<T>> {
             return;
         }
         T* component = object->template GetComponent<T>();
-        if (!component)
-            ctx.fail("\"" + v.get<std::string>() + "\" has no " + T::type().name + " component");
+        if (!component) ctx.fail("\"" + v.get<std::string>() + "\" has no " + T::type().name + " component");
         out = Ref<T>(component);
     }
     static nlohmann::json write(const Ref<T>& r) { return pathOf(r ? r.object().get() : nullptr); }
 };
 
-template <class E>
-struct EnumNames; // specialise with `static constexpr std::pair<E, const char*> names[]`
+template <class E> struct EnumNames; // specialise with `static constexpr std::pair<E, const char*> names[]`
 
-template <class E>
-struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static constexpr const char* kind = "name";
     static void read(const nlohmann::json& v, E& out, FieldContext& ctx) {
         std::string allowed;
@@ -168,8 +159,10 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
                     return;
                 }
             }
-        for (const auto& entry : EnumNames<E>::names) allowed += std::string(allowed.empty() ? "" : "|") + entry.second;
-        ctx.fail("expected one of " + allowed + ", got " + (v.is_string() ? "\"" + v.get<std::string>() + "\"" : describeJsonType(v)));
+        for (const auto& entry : EnumNames<E>::names)
+            allowed += std::string(allowed.empty() ? "" : "|") + entry.second;
+        ctx.fail("expected one of " + allowed + ", got " +
+                 (v.is_string() ? "\"" + v.get<std::string>() + "\"" : describeJsonType(v)));
     }
     static nlohmann::json write(E e) {
         for (const auto& [value, name] : EnumNames<E>::names)
@@ -178,18 +171,19 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
 };
 
-template <class M>
-struct FieldCodec<std::vector<M>> {
+template <class M> struct FieldCodec<std::vector<M>> {
     static inline const std::string kind = std::string("list of ") + FieldCodec<M>::kind;
     static void read(const nlohmann::json& v, std::vector<M>& out, FieldContext& ctx) {
         if (!v.is_array()) ctx.fail("expected a list, got " + describeJsonType(v));
         std::vector<M> items(v.size());
-        for (std::size_t i = 0; i < v.size(); ++i) FieldCodec<M>::read(v[i], items[i], ctx);
+        for (std::size_t i = 0; i < v.size(); ++i)
+            FieldCodec<M>::read(v[i], items[i], ctx);
         out = std::move(items);
     }
     static nlohmann::json write(const std::vector<M>& items) {
         nlohmann::json array = nlohmann::json::array();
-        for (const M& item : items) array.push_back(FieldCodec<M>::write(item));
+        for (const M& item : items)
+            array.push_back(FieldCodec<M>::write(item));
         return array;
     }
 };

@@ -8,8 +8,8 @@
 //             .done();
 //         return d.type;
 //     }
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "platform/core/ComponentType.h"
@@ -23,15 +23,16 @@ struct DescribedType {
     ComponentType type;
     FieldTable fields;
 
-    DescribedType(ComponentType t, FieldTable f) : type(std::move(t)), fields(std::move(f)) { type.fields = &fields; }
+    DescribedType(ComponentType t, FieldTable f) : type(std::move(t)), fields(std::move(f)) {
+        type.fields = &fields;
+    }
     DescribedType(const DescribedType&) = delete;
     DescribedType& operator=(const DescribedType&) = delete;
 };
 
 namespace detail {
 
-template <class A>
-A fromOpArg(const OpArg& arg) {
+template <class A> A fromOpArg(const OpArg& arg) {
     if constexpr (std::is_same_v<A, bool>) {
         if (const bool* b = std::get_if<bool>(&arg)) return *b;
         throw std::invalid_argument("expected a boolean argument");
@@ -46,14 +47,13 @@ A fromOpArg(const OpArg& arg) {
 
 } // namespace detail
 
-template <class T>
-class Describe {
+template <class T> class Describe {
 public:
-    explicit Describe(std::string name, const ComponentType* base = nullptr) : type_(ComponentType::of<T>(std::move(name), base)) {}
+    explicit Describe(std::string name, const ComponentType* base = nullptr)
+        : type_(ComponentType::of<T>(std::move(name), base)) {}
 
     // Fields of a base class are declared through the derived class's table: `Base::*` members work.
-    template <class M, class C>
-    Describe& field(std::string name, M C::*member) {
+    template <class M, class C> Describe& field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
         FieldDesc desc;
         desc.name = std::move(name);
@@ -61,7 +61,9 @@ public:
         desc.read = [member](Component& c, const nlohmann::json& v, FieldContext& ctx) {
             FieldCodec<M>::read(v, static_cast<T&>(c).*member, ctx);
         };
-        desc.write = [member](const Component& c) { return FieldCodec<M>::write(static_cast<const T&>(c).*member); };
+        desc.write = [member](const Component& c) {
+            return FieldCodec<M>::write(static_cast<const T&>(c).*member);
+        };
         table_.fields.push_back(std::move(desc));
         return *this;
     }
@@ -74,8 +76,7 @@ public:
 
     // Publishes an operation callable by name (buttons, repeating calls, scenario calls).
     // Arguments arrive as numbers, booleans or strings and are converted to the parameters.
-    template <class C, class R, class... A>
-    Describe& op(std::string name, R (C::*fn)(A...)) {
+    template <class C, class R, class... A> Describe& op(std::string name, R (C::*fn)(A...)) {
         static_assert(std::is_base_of_v<C, T>);
         Operation operation;
         operation.name = std::move(name);

@@ -24,7 +24,8 @@ nlohmann::json parseJsonText(const std::string& text, const std::string& fileNam
         }
         std::string what = e.what();
         if (const auto cut = what.find("parse error"); cut != std::string::npos) what = what.substr(cut);
-        throw SceneError(fileName + ":" + std::to_string(line) + ":" + std::to_string(column) + ": malformed JSON: " + what);
+        throw SceneError(fileName + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                         ": malformed JSON: " + what);
     }
 }
 

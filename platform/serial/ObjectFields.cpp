@@ -9,12 +9,13 @@
 namespace hex {
 namespace {
 
-constexpr std::array<std::string_view, 13> kObjectFields{"position",          "rotation", "localPosition", "localRotation",
-                                                         "localScale",        "active",   "activeInHierarchy",
-                                                         "name",              "tag",      "layer",
-                                                         "right",             "up",       "exists"};
+constexpr std::array<std::string_view, 13> kObjectFields{
+    "position", "rotation", "localPosition", "localRotation", "localScale", "active", "activeInHierarchy",
+    "name",     "tag",      "layer",         "right",         "up",         "exists"};
 
-nlohmann::json vec(const glm::vec3& v) { return FieldCodec<glm::vec3>::write(v); }
+nlohmann::json vec(const glm::vec3& v) {
+    return FieldCodec<glm::vec3>::write(v);
+}
 
 const FieldDesc& componentField(const Component& component, std::string_view field, FieldContext& ctx) {
     const FieldTable* table = component.componentType().fields;
@@ -31,7 +32,8 @@ bool isObjectField(std::string_view field) {
     return false;
 }
 
-void setObjectField(GameObject& object, std::string_view field, const nlohmann::json& value, FieldContext& ctx) {
+void setObjectField(GameObject& object, std::string_view field, const nlohmann::json& value,
+                    FieldContext& ctx) {
     Transform& t = object.transform();
     auto readVec = [&](int minSize) { return readVector(value, ctx, minSize, 3); };
     auto readRotation = [&]() {
@@ -93,11 +95,13 @@ nlohmann::json dumpObjectField(const GameObject* object, std::string_view field)
     if (field == "activeInHierarchy") return object->activeInHierarchy();
     if (field == "name") return object->name();
     if (field == "tag") return object->tag();
-    if (field == "layer") return object->scene().settings().layers.at(static_cast<std::size_t>(object->layer()));
+    if (field == "layer")
+        return object->scene().settings().layers.at(static_cast<std::size_t>(object->layer()));
     return nullptr;
 }
 
-void setComponentField(Component& component, std::string_view field, const nlohmann::json& value, FieldContext& ctx) {
+void setComponentField(Component& component, std::string_view field, const nlohmann::json& value,
+                       FieldContext& ctx) {
     componentField(component, field, ctx).read(component, value, ctx);
 }
 

@@ -15,10 +15,12 @@ class GameObject;
 
 bool isObjectField(std::string_view field);
 // Throws SceneError (through ctx.fail) for an unknown or read-only field or a bad value.
-void setObjectField(GameObject& object, std::string_view field, const nlohmann::json& value, FieldContext& ctx);
+void setObjectField(GameObject& object, std::string_view field, const nlohmann::json& value,
+                    FieldContext& ctx);
 nlohmann::json dumpObjectField(const GameObject* object, std::string_view field);
 
-void setComponentField(Component& component, std::string_view field, const nlohmann::json& value, FieldContext& ctx);
+void setComponentField(Component& component, std::string_view field, const nlohmann::json& value,
+                       FieldContext& ctx);
 nlohmann::json dumpComponentField(const Component& component, std::string_view field, FieldContext& ctx);
 
 } // namespace hex

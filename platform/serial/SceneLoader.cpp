@@ -17,19 +17,25 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-[[noreturn]] void failAt(const std::string& where, const std::string& message) { throw SceneError(where + ": " + message); }
+[[noreturn]] void failAt(const std::string& where, const std::string& message) {
+    throw SceneError(where + ": " + message);
+}
 
-std::string fileLabel(const fs::path& file) { return file.lexically_normal().generic_string(); }
+std::string fileLabel(const fs::path& file) {
+    return file.lexically_normal().generic_string();
+}
 
 // Reads a field value while only checking a file: references are checked for form; template
 // files are loaded (and remembered, so building does not need the loader).
 class CheckContext final : public FieldContext {
 public:
-    CheckContext(std::string where, std::function<TemplateRef(std::string_view)> load, std::map<std::string, TemplateRef>& seen,
-                 fs::path dir = {})
+    CheckContext(std::string where, std::function<TemplateRef(std::string_view)> load,
+                 std::map<std::string, TemplateRef>& seen, fs::path dir = {})
         : where_(std::move(where)), load_(std::move(load)), seen_(seen), dir_(std::move(dir)) {}
     GameObject* holder() override { return nullptr; }
-    GameObject& resolve(std::string_view) override { fail("internal: references are not resolved while checking"); }
+    GameObject& resolve(std::string_view) override {
+        fail("internal: references are not resolved while checking");
+    }
     TemplateRef loadTemplate(std::string_view path) override {
         TemplateRef t = load_(path);
         seen_[std::string(path)] = t;
@@ -78,7 +84,8 @@ struct PendingComponent {
     const ObjectSpec* object;
 };
 
-GameObject& buildObjects(Scene& scene, const ObjectSpec& spec, Transform* parent, std::vector<PendingComponent>& pending) {
+GameObject& buildObjects(Scene& scene, const ObjectSpec& spec, Transform* parent,
+                         std::vector<PendingComponent>& pending) {
     GameObject& object = scene.createObject(spec.name, parent);
     object.setTag(spec.tag);
     object.setLayer(spec.layer);
@@ -86,16 +93,19 @@ GameObject& buildObjects(Scene& scene, const ObjectSpec& spec, Transform* parent
     object.transform().setLocalPosition(spec.position);
     object.transform().setLocalRotation(spec.rotation);
     object.transform().setLocalScale(spec.scale);
-    for (const ComponentSpec& c : spec.components) pending.push_back({object.addComponent(*c.type), &c, &spec});
-    for (const ObjectSpec& child : spec.children) buildObjects(scene, child, &object.transform(), pending);
+    for (const ComponentSpec& c : spec.components)
+        pending.push_back({object.addComponent(*c.type), &c, &spec});
+    for (const ObjectSpec& child : spec.children)
+        buildObjects(scene, child, &object.transform(), pending);
     return object;
 }
 
 void applyFields(const std::vector<PendingComponent>& pending) {
     for (const PendingComponent& p : pending)
         for (const FieldSpec& f : p.spec->fields) {
-            ApplyContext ctx(p.component->gameObject(), p.object->file + ": " + p.object->path + ": " + p.spec->type->name + "." + f.field->name,
-                             f);
+            ApplyContext ctx(
+                p.component->gameObject(),
+                p.object->file + ": " + p.object->path + ": " + p.spec->type->name + "." + f.field->name, f);
             // Paths inside a template resolve from where the copy stands in the scene.
             f.field->read(*p.component, f.value, ctx);
         }
@@ -117,7 +127,8 @@ private:
     std::string path_;
 };
 
-void checkKeys(const json& value, const std::set<std::string>& allowed, const std::string& where, const char* what) {
+void checkKeys(const json& value, const std::set<std::string>& allowed, const std::string& where,
+               const char* what) {
     for (const auto& [key, _] : value.items())
         if (!allowed.count(key)) failAt(where, std::string("unknown ") + what + " \"" + key + "\"");
 }
@@ -140,7 +151,8 @@ SceneSettings SceneLoader::parseSettings(const json& value, const std::string& f
     auto positive = [&](const char* key, float& out) {
         if (!value.contains(key)) return;
         const json& v = value[key];
-        if (!v.is_number() || v.get<double>() <= 0.0) failAt(where + "." + key, "expected a number above 0, got " + v.dump());
+        if (!v.is_number() || v.get<double>() <= 0.0)
+            failAt(where + "." + key, "expected a number above 0, got " + v.dump());
         out = v.get<float>();
     };
     positive("physicsStep", s.physicsStep);
@@ -154,7 +166,8 @@ SceneSettings SceneLoader::parseSettings(const json& value, const std::string& f
         const json& v = value[key];
         if (!v.is_array()) failAt(where + "." + key, "expected a list of names, got " + describeJsonType(v));
         for (const json& n : v) {
-            if (!n.is_string() || n.get<std::string>().empty()) failAt(where + "." + key, "expected a name, got " + n.dump());
+            if (!n.is_string() || n.get<std::string>().empty())
+                failAt(where + "." + key, "expected a name, got " + n.dump());
             if (std::find(out.begin(), out.end(), n.get<std::string>()) != out.end())
                 failAt(where + "." + key, "\"" + n.get<std::string>() + "\" is listed twice");
             out.push_back(n.get<std::string>());
@@ -185,8 +198,8 @@ SceneSettings SceneLoader::parseSettings(const json& value, const std::string& f
     return s;
 }
 
-void SceneLoader::parseFields(ComponentSpec& spec, const json& fields, const std::string& where, const fs::path& dir,
-                              const SceneSettings& settings, bool skipType) {
+void SceneLoader::parseFields(ComponentSpec& spec, const json& fields, const std::string& where,
+                              const fs::path& dir, const SceneSettings& settings, bool skipType) {
     const FieldTable* table = spec.type->fields;
     // Read into a scratch copy: value types are checked now, not when a pool first spawns.
     std::unique_ptr<Component> scratch(spec.type->create());
@@ -195,8 +208,9 @@ void SceneLoader::parseFields(ComponentSpec& spec, const json& fields, const std
         const FieldDesc* field = table ? table->find(key) : nullptr;
         if (!field) failAt(where + "." + key, "unknown field of " + spec.type->name);
         FieldSpec f{field, value, {}, dir};
-        CheckContext ctx(where + "." + key, [&](std::string_view p) { return loadTemplate(dir / fs::path(p), settings); }, f.templates,
-                         dir);
+        CheckContext ctx(
+            where + "." + key, [&](std::string_view p) { return loadTemplate(dir / fs::path(p), settings); },
+            f.templates, dir);
         field->read(*scratch, value, ctx);
         std::erase_if(spec.fields, [&](const FieldSpec& old) { return old.field == field; });
         spec.fields.push_back(std::move(f));
@@ -205,8 +219,10 @@ void SceneLoader::parseFields(ComponentSpec& spec, const json& fields, const std
 
 ComponentSpec SceneLoader::parseComponent(const json& value, const std::string& where, const fs::path& dir,
                                           const SceneSettings& settings) {
-    if (!value.is_object()) failAt(where, "a component is an object with a \"type\", got " + describeJsonType(value));
-    if (!value.contains("type") || !value["type"].is_string()) failAt(where, "a component needs a \"type\" name");
+    if (!value.is_object())
+        failAt(where, "a component is an object with a \"type\", got " + describeJsonType(value));
+    if (!value.contains("type") || !value["type"].is_string())
+        failAt(where, "a component needs a \"type\" name");
     ComponentSpec spec;
     const std::string typeName = value["type"].get<std::string>();
     spec.type = registry_.find(typeName);
@@ -217,7 +233,8 @@ ComponentSpec SceneLoader::parseComponent(const json& value, const std::string& 
 
 ObjectSpec SceneLoader::parseObject(const json& value, const std::string& file, const fs::path& dir,
                                     const std::string& parentPath, const SceneSettings& settings) {
-    if (!value.is_object()) failAt(file + ": " + parentPath, "an object is a JSON object, got " + describeJsonType(value));
+    if (!value.is_object())
+        failAt(file + ": " + parentPath, "an object is a JSON object, got " + describeJsonType(value));
     ObjectSpec spec;
     const bool fromTemplate = value.contains("template");
     if (fromTemplate) {
@@ -238,7 +255,9 @@ ObjectSpec SceneLoader::parseObject(const json& value, const std::string& file, 
     spec.file = file;
     spec.path = (parentPath == "/" ? "" : parentPath) + "/" + spec.name;
     const std::string where = file + ": " + spec.path;
-    checkKeys(value, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "template", "set"},
+    checkKeys(value,
+              {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children",
+               "template", "set"},
               where, "object key");
     if (value.contains("tag")) {
         const json& v = value["tag"];
@@ -260,11 +279,14 @@ ObjectSpec SceneLoader::parseObject(const json& value, const std::string& file, 
     if (value.contains("scale")) spec.scale = vectorAt(value["scale"], where, "scale", 2);
     if (value.contains("rotation")) {
         const json& r = value["rotation"];
-        spec.rotation = r.is_number() ? eulerDegrees(0.0f, 0.0f, r.get<float>()) : eulerDegrees(vectorAt(r, where, "rotation", 3));
+        spec.rotation = r.is_number() ? eulerDegrees(0.0f, 0.0f, r.get<float>())
+                                      : eulerDegrees(vectorAt(r, where, "rotation", 3));
     }
     if (value.contains("set")) {
         const json& set = value["set"];
-        if (!fromTemplate) failAt(where + ": set", "\"set\" overrides fields of a template; this object has no \"template\"");
+        if (!fromTemplate)
+            failAt(where + ": set",
+                   "\"set\" overrides fields of a template; this object has no \"template\"");
         if (!set.is_object()) failAt(where + ": set", "expected { component: { field: value } }");
         for (const auto& [typeName, fields] : set.items()) {
             auto it = std::find_if(spec.components.begin(), spec.components.end(),
@@ -279,12 +301,14 @@ ObjectSpec SceneLoader::parseObject(const json& value, const std::string& file, 
         const json& list = value["components"];
         if (!list.is_array()) failAt(where + ": components", "expected a list of components");
         for (std::size_t i = 0; i < list.size(); ++i)
-            spec.components.push_back(parseComponent(list[i], where + ": components[" + std::to_string(i) + "]", dir, settings));
+            spec.components.push_back(
+                parseComponent(list[i], where + ": components[" + std::to_string(i) + "]", dir, settings));
     }
     if (value.contains("children")) {
         const json& list = value["children"];
         if (!list.is_array()) failAt(where + ": children", "expected a list of objects");
-        for (const json& child : list) spec.children.push_back(parseObject(child, file, dir, spec.path, settings));
+        for (const json& child : list)
+            spec.children.push_back(parseObject(child, file, dir, spec.path, settings));
     }
     return spec;
 }
@@ -304,15 +328,18 @@ TemplateRef SceneLoader::loadTemplate(const fs::path& path, const SceneSettings&
     return tmpl;
 }
 
-std::shared_ptr<const SceneFile> SceneLoader::loadSceneValue(const json& value, const std::string& name, const fs::path& dir) {
+std::shared_ptr<const SceneFile> SceneLoader::loadSceneValue(const json& value, const std::string& name,
+                                                             const fs::path& dir) {
     if (!value.is_object()) failAt(name, "a scene is an object with \"settings\" and \"objects\"");
     checkKeys(value, {"settings", "objects"}, name, "scene key");
     auto scene = std::make_shared<SceneFile>();
     scene->file = name;
     templates_.clear(); // templates read under other settings must be checked again
     if (value.contains("settings")) scene->settings = parseSettings(value["settings"], name);
-    if (!value.contains("objects") || !value["objects"].is_array()) failAt(name, "a scene needs an \"objects\" list");
-    for (const json& object : value["objects"]) scene->objects.push_back(parseObject(object, name, dir, "", scene->settings));
+    if (!value.contains("objects") || !value["objects"].is_array())
+        failAt(name, "a scene needs an \"objects\" list");
+    for (const json& object : value["objects"])
+        scene->objects.push_back(parseObject(object, name, dir, "", scene->settings));
     return scene;
 }
 
@@ -324,10 +351,12 @@ std::shared_ptr<const SceneFile> SceneLoader::loadScene(const fs::path& file) {
 void SceneLoader::instantiate(Scene& scene, std::shared_ptr<const SceneFile> file) {
     std::vector<PendingComponent> pending;
     std::vector<GameObject*> roots;
-    for (const ObjectSpec& spec : file->objects) roots.push_back(&buildObjects(scene, spec, nullptr, pending));
+    for (const ObjectSpec& spec : file->objects)
+        roots.push_back(&buildObjects(scene, spec, nullptr, pending));
     applyFields(pending);
     try {
-        for (GameObject* root : roots) scene.awaken(*root);
+        for (GameObject* root : roots)
+            scene.awaken(*root);
     } catch (const std::logic_error& e) {
         // A behaviour that finds its scene unusable when it is created names the object; add the file.
         throw SceneError(file->file + ": " + e.what());

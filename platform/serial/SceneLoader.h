@@ -49,8 +49,8 @@ struct ObjectSpec {
     glm::vec3 scale{1.0f};
     std::vector<ComponentSpec> components;
     std::vector<ObjectSpec> children;
-    std::string file; // where it was written, for messages
-    std::string path; // its path inside that file
+    std::string file;         // where it was written, for messages
+    std::string path;         // its path inside that file
     std::string templateFile; // the template it was made from, if any
 };
 
@@ -69,7 +69,7 @@ public:
     std::shared_ptr<const SceneFile> loadScene(const std::filesystem::path& file);
     // A scene given as a JSON value; paths inside it are relative to `baseDir`.
     std::shared_ptr<const SceneFile> loadSceneValue(const nlohmann::json& scene, const std::string& name,
-                                                   const std::filesystem::path& baseDir);
+                                                    const std::filesystem::path& baseDir);
 
     // Builds the loaded scene into `scene` and sets it as the scene's scene 0.
     static void instantiate(Scene& scene, std::shared_ptr<const SceneFile> file);
@@ -78,10 +78,11 @@ private:
     class Checker;
     friend class Checker;
     SceneSettings parseSettings(const nlohmann::json& value, const std::string& file);
-    ObjectSpec parseObject(const nlohmann::json& value, const std::string& file, const std::filesystem::path& dir,
-                           const std::string& parentPath, const SceneSettings& settings);
-    ComponentSpec parseComponent(const nlohmann::json& value, const std::string& where, const std::filesystem::path& dir,
-                                 const SceneSettings& settings);
+    ObjectSpec parseObject(const nlohmann::json& value, const std::string& file,
+                           const std::filesystem::path& dir, const std::string& parentPath,
+                           const SceneSettings& settings);
+    ComponentSpec parseComponent(const nlohmann::json& value, const std::string& where,
+                                 const std::filesystem::path& dir, const SceneSettings& settings);
     void parseFields(ComponentSpec& spec, const nlohmann::json& fields, const std::string& where,
                      const std::filesystem::path& dir, const SceneSettings& settings, bool skipType);
     TemplateRef loadTemplate(const std::filesystem::path& file, const SceneSettings& settings);

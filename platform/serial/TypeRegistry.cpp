@@ -5,7 +5,8 @@
 namespace hex {
 
 void TypeRegistry::add(const ComponentType& type) {
-    if (!types_.emplace(type.name, &type).second) throw std::logic_error("component type registered twice: " + type.name);
+    if (!types_.emplace(type.name, &type).second)
+        throw std::logic_error("component type registered twice: " + type.name);
 }
 
 const ComponentType* TypeRegistry::find(std::string_view name) const {

@@ -38,7 +38,7 @@ struct CellBounds {
 };
 
 class Tilemap : public Component {
-  public:
+public:
     static const ComponentType& type();
 
     // Scene fields: the .tmj file (relative to the scene file) and the name of its tile layer.
@@ -73,7 +73,7 @@ class Tilemap : public Component {
     TileGrid& editableGrid();
     std::uint64_t loadCount() const { return loads_; }
 
-  private:
+private:
     template <class M> static FieldDesc loadingField(std::string name, M Tilemap::*member);
     // Loads when both fields are given; a TiledError goes to ctx.fail (the field's location).
     void loadNamed(FieldContext& ctx);

@@ -21,13 +21,13 @@ namespace hex {
 class Tilemap;
 
 class TilemapCollider2D : public Collider2D {
-  public:
+public:
     static const ComponentType& type();
 
     // Needs a Tilemap on the same object: SceneError naming the object otherwise.
     void Awake();
 
-  protected:
+protected:
     ColliderShape shapeIn(const Affine2& toBody) const override;
     ShapeKey shapeKey(const Affine2& toBody) const override;
     float areaIn(const Affine2&) const override { return 0.0f; }
@@ -36,7 +36,7 @@ class TilemapCollider2D : public Collider2D {
     void shapeReplaced(PhysicsWorld& world, ColliderId id, const Affine2& toBody) override;
     void refresh(PhysicsWorld& world, ColliderId id) override;
 
-  private:
+private:
     bool solidAt(glm::vec2 worldPoint) const;
     void outline(PhysicsWorld& world, ColliderId id, glm::ivec2 chunk);
 

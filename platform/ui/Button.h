@@ -12,7 +12,7 @@
 namespace hex {
 
 class Button : public Widget {
-  public:
+public:
     static const ComponentType& type();
 
     // Scene fields.

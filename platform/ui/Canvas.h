@@ -14,7 +14,7 @@
 namespace hex {
 
 class Canvas : public Component {
-  public:
+public:
     static const ComponentType& type();
 
     // Scene fields.

@@ -20,7 +20,7 @@ template <> struct EnumNames<FillDirection> {
 };
 
 class Image : public Widget {
-  public:
+public:
     static const ComponentType& type();
 
     // Scene fields (and fillAmount, below).
@@ -32,7 +32,7 @@ class Image : public Widget {
     // Clamped to [0, 1] (a NaN stays NaN).
     void setFillAmount(float amount);
 
-  private:
+private:
     float fillAmount_ = 1.0f;
 };
 

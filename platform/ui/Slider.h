@@ -15,7 +15,7 @@ namespace hex {
 class Image;
 
 class Slider : public Widget {
-  public:
+public:
     static const ComponentType& type();
 
     // Scene field: the image whose fill shows the value (normalizedValue); may be unset.
@@ -32,7 +32,7 @@ class Slider : public Widget {
 
     void Awake();
 
-  private:
+private:
     void clampValue();
     void loadField(float Slider::*member, float value);
 

@@ -16,7 +16,7 @@ template <> struct EnumNames<TextAlign> {
 };
 
 class Text : public Widget {
-  public:
+public:
     static const ComponentType& type();
 
     // Scene fields.

@@ -24,7 +24,7 @@ template <> struct EnumNames<Stick> {
 };
 
 class TouchStick : public Widget {
-  public:
+public:
     static const ComponentType& type();
 
     // Scene fields.
@@ -48,7 +48,7 @@ class TouchStick : public Widget {
     void Awake();
     void OnDisable();
 
-  private:
+private:
     void follow(glm::vec2 screenPoint);
     void publish();
 

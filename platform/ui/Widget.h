@@ -17,7 +17,7 @@ namespace hex {
 class Canvas;
 
 class Widget : public Component {
-  public:
+public:
     static const ComponentType& type();
 
     // Scene fields.

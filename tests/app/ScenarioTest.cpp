@@ -18,9 +18,13 @@ namespace {
 using ::testing::HasSubstr;
 using json = nlohmann::ordered_json;
 
-ProgramRun hexgun(const std::string& args) { return runHexgun(args); }
+ProgramRun hexgun(const std::string& args) {
+    return runHexgun(args);
+}
 
-std::vector<json> lines(const std::string& text) { return jsonLines(text); }
+std::vector<json> lines(const std::string& text) {
+    return jsonLines(text);
+}
 
 // The program knows only the game's component types; this scene uses none.
 constexpr const char* kPlainScene = R"({"settings": {"tags": ["Enemy"]}, "objects": [
@@ -36,7 +40,8 @@ constexpr const char* kScene = R"({"settings": {"tags": ["Enemy"]}, "objects": [
 TEST(Scenario, SetAndDumpRoundTripThroughTheProgram) {
     TempDir dir;
     dir.write("scene.json", kPlainScene);
-    const auto scenario = dir.write("s.json", R"({"scene": "scene.json", "frameTime": 0.02, "frames": 10, "steps": [
+    const auto scenario =
+        dir.write("s.json", R"({"scene": "scene.json", "frameTime": 0.02, "frames": 10, "steps": [
         {"after": 0, "set": {"object": "/Player", "field": "position", "value": [4, 5, 0]}},
         {"after": 0, "set": {"object": "/Player/GunPivot", "field": "rotation", "value": [0, 0, -90]}},
         {"after": 2, "dump": {"object": "/Player", "fields": ["position", "active", "name", "tag"]}},
@@ -49,9 +54,13 @@ TEST(Scenario, SetAndDumpRoundTripThroughTheProgram) {
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const auto out = lines(r.out);
     ASSERT_EQ(out.size(), 5u) << r.out;
-    EXPECT_EQ(out[0].dump(), R"({"after":2,"time":0.04,"object":"/Player","values":{"position":[4,5,0],"active":true,"name":"Player","tag":"Untagged"}})");
-    EXPECT_EQ(out[1]["values"]["position"], json::parse("[5,5,0]")) << "the fire point sits one unit along the pivot's up axis";
-    EXPECT_EQ(out[1]["values"]["right"], json::parse("[1,0,0]")) << "a quarter turn on the point makes its right axis the aim";
+    EXPECT_EQ(
+        out[0].dump(),
+        R"({"after":2,"time":0.04,"object":"/Player","values":{"position":[4,5,0],"active":true,"name":"Player","tag":"Untagged"}})");
+    EXPECT_EQ(out[1]["values"]["position"], json::parse("[5,5,0]"))
+        << "the fire point sits one unit along the pivot's up axis";
+    EXPECT_EQ(out[1]["values"]["right"], json::parse("[1,0,0]"))
+        << "a quarter turn on the point makes its right axis the aim";
     EXPECT_EQ(out[2]["value"], 2);
     EXPECT_EQ(out[3]["value"], 2);
     EXPECT_EQ(out[4]["values"]["exists"], false);
@@ -105,25 +114,40 @@ TEST_P(ScenarioErrors, StopWithAMessageAndANonZeroExit) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScenarioErrors,
     ::testing::Values(
-        BadScenario{"UnknownObject", R"({"scene": "scene.json", "steps": [{"after": 0, "dump": {"object": "/Nope", "fields": ["position"]}}]})",
-                    "unknown object \"/Nope\""},
-        BadScenario{"UnknownComponent", R"({"scene": "scene.json", "steps": [{"after": 0, "dump": {"object": "/Player", "component": "Gun", "fields": ["x"]}}]})",
-                    "has no component \"Gun\""},
-        BadScenario{"UnknownObjectField", R"({"scene": "scene.json", "steps": [{"after": 0, "dump": {"object": "/Player", "fields": ["colour"]}}]})",
-                    "unknown object field \"colour\""},
-        BadScenario{"UnknownKey", R"({"scene": "scene.json", "steps": [{"after": 0, "key": "Q", "action": "down"}]})", "unknown key \"Q\""},
-        BadScenario{"UnknownStick", R"({"scene": "scene.json", "steps": [{"after": 0, "stick": "middle", "value": [0, 0]}]})", "unknown stick"},
-        BadScenario{"StepPastTheEnd", R"({"scene": "scene.json", "frames": 3, "steps": [{"after": 9, "count": {"tag": "Enemy"}}]})",
-                    "past the scenario's 3 frames"},
-        BadScenario{"BadSetValue", R"({"scene": "scene.json", "steps": [{"after": 0, "set": {"object": "/Player", "field": "position", "value": "up"}}]})",
-                    "/Player.position"},
+        BadScenario{
+            "UnknownObject",
+            R"({"scene": "scene.json", "steps": [{"after": 0, "dump": {"object": "/Nope", "fields": ["position"]}}]})",
+            "unknown object \"/Nope\""},
+        BadScenario{
+            "UnknownComponent",
+            R"({"scene": "scene.json", "steps": [{"after": 0, "dump": {"object": "/Player", "component": "Gun", "fields": ["x"]}}]})",
+            "has no component \"Gun\""},
+        BadScenario{
+            "UnknownObjectField",
+            R"({"scene": "scene.json", "steps": [{"after": 0, "dump": {"object": "/Player", "fields": ["colour"]}}]})",
+            "unknown object field \"colour\""},
+        BadScenario{"UnknownKey",
+                    R"({"scene": "scene.json", "steps": [{"after": 0, "key": "Q", "action": "down"}]})",
+                    "unknown key \"Q\""},
+        BadScenario{"UnknownStick",
+                    R"({"scene": "scene.json", "steps": [{"after": 0, "stick": "middle", "value": [0, 0]}]})",
+                    "unknown stick"},
+        BadScenario{
+            "StepPastTheEnd",
+            R"({"scene": "scene.json", "frames": 3, "steps": [{"after": 9, "count": {"tag": "Enemy"}}]})",
+            "past the scenario's 3 frames"},
+        BadScenario{
+            "BadSetValue",
+            R"({"scene": "scene.json", "steps": [{"after": 0, "set": {"object": "/Player", "field": "position", "value": "up"}}]})",
+            "/Player.position"},
         BadScenario{"MissingScene", R"({"scene": "nope.json"})", "cannot open file"},
         BadScenario{"MalformedScenario", "{\"scene\": ", "malformed JSON"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(CommandLine, BadArgumentsAndBadScenesExitNonZero) {
     TempDir dir;
-    const auto bad = dir.write("bad.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+    const auto bad =
+        dir.write("bad.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
     for (const auto& [args, fragment] : std::vector<std::pair<std::string, std::string>>{
              {"headless --seconds -1", "--seconds expects a number above 0"},
              {"headless --bot clever", "--bot expects idle, random or play"},
@@ -142,16 +166,22 @@ TEST(CommandLine, BadFieldsOfBuiltInComponentsExitNonZeroNamingTheirPlace) {
     TempDir dir;
     const std::string settings = R"("settings": {"tags": ["Enemy"]})";
     for (const auto& [component, fragments] : std::vector<std::pair<std::string, std::vector<std::string>>>{
-             {R"({"type": "BoxCollider2D", "sise": [1, 1]})", {"/Crate", "BoxCollider2D.sise", "unknown field"}},
-             {R"({"type": "BoxCollider2D", "size": "big"})", {"/Crate", "BoxCollider2D.size", "expected a list of 2"}},
+             {R"({"type": "BoxCollider2D", "sise": [1, 1]})",
+              {"/Crate", "BoxCollider2D.sise", "unknown field"}},
+             {R"({"type": "BoxCollider2D", "size": "big"})",
+              {"/Crate", "BoxCollider2D.size", "expected a list of 2"}},
              {R"({"type": "Rigidbody2D", "bodyType": "floaty"})", {"Rigidbody2D.bodyType", "floaty"}},
-             {R"({"type": "Camera", "follow": "Lid/Handle"})", {"/Crate", "Camera.follow", "unresolved reference \"Lid/Handle\""}}}) {
+             {R"({"type": "Camera", "follow": "Lid/Handle"})",
+              {"/Crate", "Camera.follow", "unresolved reference \"Lid/Handle\""}}}) {
         SCOPED_TRACE(component);
-        const auto scene = dir.write("bad.json", "{" + settings + R"(, "objects": [{"name": "Crate", "components": [)" + component + "]}]}");
+        const auto scene =
+            dir.write("bad.json", "{" + settings + R"(, "objects": [{"name": "Crate", "components": [)" +
+                                      component + "]}]}");
         const ProgramRun r = hexgun("headless --seconds 0.1 --scene " + scene.string());
         EXPECT_NE(r.exitCode, 0);
         EXPECT_THAT(r.out, HasSubstr("bad.json"));
-        for (const std::string& fragment : fragments) EXPECT_THAT(r.out, HasSubstr(fragment));
+        for (const std::string& fragment : fragments)
+            EXPECT_THAT(r.out, HasSubstr(fragment));
     }
 }
 
@@ -161,14 +191,16 @@ TEST(CommandLine, ABehaviourThatFindsItsSceneUnusableStopsTheRunNamingFileObject
         {"type": "CloseSelf", "t": 0.5, "sss": "NoSuchPool"}]}]})");
     const ProgramRun r = hexgun("headless --seconds 0.1 --scene " + scene.string());
     EXPECT_NE(r.exitCode, 0);
-    for (const char* fragment : {"effect.json", "/Spark", "CloseSelf.sss", "NoSuchPool"}) EXPECT_THAT(r.out, HasSubstr(fragment));
+    for (const char* fragment : {"effect.json", "/Spark", "CloseSelf.sss", "NoSuchPool"})
+        EXPECT_THAT(r.out, HasSubstr(fragment));
 }
 
 TEST(CommandLine, ASeedReplaysARunExactly) {
     // The same seed and bot give the same run, frame for frame; another seed another run.
     const std::string sandbox = std::string(HEXGUN_SOURCE_DIR) + "/scene/sandbox.json";
     auto run = [&](int seed) {
-        ProgramRun r = hexgun("headless --seconds 8 --frame-time 0.02 --bot random --seed " + std::to_string(seed) + " --scene " + sandbox);
+        ProgramRun r = hexgun("headless --seconds 8 --frame-time 0.02 --bot random --seed " +
+                              std::to_string(seed) + " --scene " + sandbox);
         EXPECT_EQ(r.exitCode, 0) << r.out;
         json summary = lines(r.out).at(0);
         summary.erase("frameMicrosMedian");
@@ -183,7 +215,8 @@ TEST(CommandLine, ASeedReplaysARunExactly) {
 TEST(CommandLine, HeadlessPrintsOneJsonSummary) {
     TempDir dir;
     const auto scene = dir.write("scene.json", kPlainScene);
-    const ProgramRun r = hexgun("headless --seconds 2 --frame-time 0.02 --seed 3 --bot random --scene " + scene.string());
+    const ProgramRun r =
+        hexgun("headless --seconds 2 --frame-time 0.02 --seed 3 --bot random --scene " + scene.string());
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const auto out = lines(r.out);
     ASSERT_EQ(out.size(), 1u);

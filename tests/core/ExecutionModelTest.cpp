@@ -26,8 +26,8 @@ TEST(ExecutionModel, OneFrameRunsStartThenPhysicsStepsThenFrameCallbacks) {
     t.probe("b");
     t.takeLog();
     t.scene.frame(0.04f); // two physics steps
-    EXPECT_THAT(t.takeLog(), ElementsAre("a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate", "a.FixedUpdate",
-                                         "b.FixedUpdate", "a.Update", "b.Update"));
+    EXPECT_THAT(t.takeLog(), ElementsAre("a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate",
+                                         "a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update"));
 }
 
 // Makes a Probe "n" once, from the point of the frame a case names.
@@ -88,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SpawnDuringFrame,
     ::testing::Values(
         // Made after a physics step: Start right after that step, so its first Update is this frame's.
-        SpawnCase{"physics step", {"s.FixedUpdate", "n.Awake", "n.OnEnable", "n.Start", "s.Update", "n.Update"}},
+        SpawnCase{"physics step",
+                  {"s.FixedUpdate", "n.Awake", "n.OnEnable", "n.Start", "s.Update", "n.Update"}},
         // Made in a frame callback, a resumed sequence or a repeating call: Start at the end of the frame.
         SpawnCase{"frame callback", {"s.FixedUpdate", "n.Awake", "n.OnEnable", "s.Update", "n.Start"}},
         SpawnCase{"repeating call", {"s.FixedUpdate", "s.Update", "n.Awake", "n.OnEnable", "n.Start"}}),
@@ -173,7 +174,8 @@ TEST(ExecutionModel, TimeScaleZeroStopsPhysicsAndGameTimeButNotRealTime) {
     t.scene.frame(0.02f);
     t.scene.setTimeScale(0.0f);
     const float game = t.scene.time();
-    for (int i = 0; i < 10; ++i) t.scene.frame(0.02f);
+    for (int i = 0; i < 10; ++i)
+        t.scene.frame(0.02f);
     EXPECT_EQ(t.scene.time(), game);
     EXPECT_EQ(t.scene.clock().physicsSteps, 1u);
     EXPECT_NEAR(t.scene.realTime(), 0.22f, 1e-6f);
@@ -212,7 +214,8 @@ TEST(ExecutionModel, PhysicsCallbacksReadThePhysicsClock) {
 
 TEST(ExecutionModel, OrderWithinAPhaseIsCreationOrder) {
     TestScene t;
-    for (const char* name : {"c", "a", "b"}) t.probe(name);
+    for (const char* name : {"c", "a", "b"})
+        t.probe(name);
     t.scene.frame(0.0f);
     t.takeLog();
     t.scene.frame(0.0f);

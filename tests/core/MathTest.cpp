@@ -36,15 +36,17 @@ TEST_P(Rotations, AxesFollowTheEulerAnglesAndTheAnglesRoundTrip) {
     expectNear(back * glm::vec3(0, 1, 0), c.up);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Rotations,
-                         ::testing::Values(RotationCase{"None", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
-                                           RotationCase{"QuarterTurnZ", {0, 0, 90}, {0, 1, 0}, {-1, 0, 0}},
-                                           RotationCase{"AimRight", {0, 0, -90}, {0, -1, 0}, {1, 0, 0}},
-                                           RotationCase{"MirrorY", {0, 180, 0}, {-1, 0, 0}, {0, 1, 0}},
-                                           RotationCase{"MirrorThenTurn", {0, 180, 30},
-                                                        {-std::cos(glm::radians(30.0f)), std::sin(glm::radians(30.0f)), 0},
-                                                        {std::sin(glm::radians(30.0f)), std::cos(glm::radians(30.0f)), 0}}),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Rotations,
+    ::testing::Values(RotationCase{"None", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+                      RotationCase{"QuarterTurnZ", {0, 0, 90}, {0, 1, 0}, {-1, 0, 0}},
+                      RotationCase{"AimRight", {0, 0, -90}, {0, -1, 0}, {1, 0, 0}},
+                      RotationCase{"MirrorY", {0, 180, 0}, {-1, 0, 0}, {0, 1, 0}},
+                      RotationCase{"MirrorThenTurn",
+                                   {0, 180, 30},
+                                   {-std::cos(glm::radians(30.0f)), std::sin(glm::radians(30.0f)), 0},
+                                   {std::sin(glm::radians(30.0f)), std::cos(glm::radians(30.0f)), 0}}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(Transforms, ChildFollowsTurnedScaledParentAndWorldSettersInvertIt) {
     TestScene t;

@@ -21,7 +21,8 @@ TEST(Objects, DestroyIsDeferredToTheEndOfTheFrameAndStaleHandlesReportNull) {
     t.scene.destroy(parent.gameObject());
     EXPECT_TRUE(parentRef) << "usable until the frame ends";
     t.scene.frame(0.0f);
-    EXPECT_THAT(t.takeLog(), ElementsAre("p.Update", "c.Update", "p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"));
+    EXPECT_THAT(t.takeLog(), ElementsAre("p.Update", "c.Update", "p.OnDisable", "c.OnDisable", "p.OnDestroy",
+                                         "c.OnDestroy"));
     EXPECT_FALSE(parentRef);
     EXPECT_FALSE(childRef);
 
@@ -73,8 +74,8 @@ TEST(Objects, ReloadRebuildsSceneZeroAndKeepsSurvivors) {
     EXPECT_EQ(t.scene.reloadCount(), 1u);
     EXPECT_FALSE(oldRef);
     EXPECT_TRUE(keeperRef);
-    EXPECT_THAT(t.takeLog(), ElementsAre("old.Update", "keeper.Update", "old.OnDisable", "old.OnDestroy", "fresh.Awake",
-                                         "fresh.OnEnable"));
+    EXPECT_THAT(t.takeLog(), ElementsAre("old.Update", "keeper.Update", "old.OnDisable", "old.OnDestroy",
+                                         "fresh.Awake", "fresh.OnEnable"));
     t.scene.frame(0.0f);
     EXPECT_THAT(t.takeLog(), ElementsAre("fresh.Start", "keeper.Update", "fresh.Update"));
 }

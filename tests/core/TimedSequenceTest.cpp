@@ -121,7 +121,8 @@ TEST(TimedSequence, DeactivationStopsSequencesAndRepeatingCallsForGood) {
     w.seq->gameObject().SetActive(false);
     EXPECT_EQ(w.scene.scheduler().runningCount(*w.seq), 0);
     w.seq->gameObject().SetActive(true);
-    for (int i = 0; i < 20; ++i) w.scene.frame(0.02f);
+    for (int i = 0; i < 20; ++i)
+        w.scene.frame(0.02f);
     EXPECT_EQ(w.seq->steps, std::vector<std::string>{"begin"});
     EXPECT_EQ(w.seq->pings, pings);
 }
@@ -167,9 +168,12 @@ class RepeatingCalls : public ::testing::TestWithParam<RepeatCase> {};
 TEST_P(RepeatingCalls, FireAfterTheDelayThenEveryPeriodOfGameTime) {
     const RepeatCase& c = GetParam();
     SequenceWorld w;
-    if (c.period > 0) w.seq->InvokeRepeating("Ping", c.delay, c.period);
-    else w.seq->Invoke("Ping", c.delay);
-    for (int i = 0; i < c.frames; ++i) w.scene.frame(c.frameTime);
+    if (c.period > 0)
+        w.seq->InvokeRepeating("Ping", c.delay, c.period);
+    else
+        w.seq->Invoke("Ping", c.delay);
+    for (int i = 0; i < c.frames; ++i)
+        w.scene.frame(c.frameTime);
     EXPECT_EQ(w.seq->pings, c.expectedPings);
 }
 

@@ -29,7 +29,8 @@ struct EffectScene : PoolScene {
     ObjPoolNew& pool() const { return at<ObjPoolNew>("/PoolBulletVFX"); }
     GameObject* spawn() const { return pool().SpawnObject({0, 0, 0}, kNoTurn); }
     void runTo(float gameTime) const {
-        while (scene->time() < gameTime) scene->frame(kFrame);
+        while (scene->time() < gameTime)
+            scene->frame(kFrame);
     }
 };
 
@@ -42,7 +43,8 @@ TEST(CloseSelf, ReturnsToItsPoolInTheFrameItsLifetimeEnds) {
     s.runTo(3.5f);
     EXPECT_FALSE(spark->activeSelf());
     EXPECT_THAT(PoolScene::queue(s.pool()), ElementsAre(spark));
-    EXPECT_EQ(&spark->GetComponent<CloseSelf>()->pool.get()->gameObject(), s.scene->findPath("/PoolBulletVFX"));
+    EXPECT_EQ(&spark->GetComponent<CloseSelf>()->pool.get()->gameObject(),
+              s.scene->findPath("/PoolBulletVFX"));
 }
 
 TEST(CloseSelf, AnEffectPutAwayEarlyGetsAFullLifetimeOnItsNextSpawn) {

@@ -11,7 +11,8 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-constexpr const char* kSpark = R"({"name": "Spark", "position": [7, 8], "components": [{"type": "ActivationLog"}]})";
+constexpr const char* kSpark =
+    R"({"name": "Spark", "position": [7, 8], "components": [{"type": "ActivationLog"}]})";
 
 std::string poolObject(int startAmount) {
     return R"([{"name": "Pool", "position": [100, 0], "components": [{"type": "ObjPoolNew",
@@ -64,12 +65,15 @@ TEST(ObjPoolNew, PrewarmsBeforeTheFirstFrameAndGrowsByOneWhenAllAreOut) {
         EXPECT_FALSE(copy->activeSelf());
         EXPECT_THAT(copy->GetComponent<ActivationLog>()->seenAt, ElementsAre(glm::vec3(7, 8, 0)))
             << "made at the template's place, activated once, then put away";
-        EXPECT_EQ(copy->transform().position(), glm::vec3(7, 8, 0)) << "moving under the pool keeps the place";
+        EXPECT_EQ(copy->transform().position(), glm::vec3(7, 8, 0))
+            << "moving under the pool keeps the place";
     }
     std::vector<GameObject*> out;
-    for (int i = 0; i < 3; ++i) out.push_back(pool.SpawnObject({0, 0, 0}, kNoTurn));
+    for (int i = 0; i < 3; ++i)
+        out.push_back(pool.SpawnObject({0, 0, 0}, kNoTurn));
     EXPECT_TRUE(pool.thePool.empty());
-    for (GameObject* o : out) pool.ReturnObject(*o);
+    for (GameObject* o : out)
+        pool.ReturnObject(*o);
     EXPECT_EQ(pool.thePool.size(), 3u);
     EXPECT_EQ(s.scene->findPath("/Pool")->transform().children().size(), 3u);
 }
@@ -84,9 +88,11 @@ TEST(ObjPoolNew, ActivationSeesWhereTheObjectWasNotWhereItIsSpawned) {
     EXPECT_EQ(spark->transform().position(), glm::vec3(1, 2, 0)) << "a returned object is not moved";
     const glm::quat quarterTurn = eulerDegrees(0.0f, 0.0f, 90.0f);
     pool.SpawnObject({-4, 5, 0}, quarterTurn);
-    EXPECT_THAT(spark->GetComponent<ActivationLog>()->seenAt, ElementsAre(glm::vec3(7, 8, 0), glm::vec3(1, 2, 0)));
+    EXPECT_THAT(spark->GetComponent<ActivationLog>()->seenAt,
+                ElementsAre(glm::vec3(7, 8, 0), glm::vec3(1, 2, 0)));
     EXPECT_EQ(spark->transform().position(), glm::vec3(-4, 5, 0));
-    EXPECT_NEAR(toEulerDegrees(spark->transform().rotation()).z, 90.0f, 1e-4f) << "the rotation is a world value";
+    EXPECT_NEAR(toEulerDegrees(spark->transform().rotation()).z, 90.0f, 1e-4f)
+        << "the rotation is a world value";
 }
 
 TEST(ObjPoolNew, APoolWithoutATemplateNamesItsField) {

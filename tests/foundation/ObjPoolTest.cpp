@@ -48,17 +48,20 @@ struct KeyedPoolScene {
         std::vector<Component*> components;
         const auto& stacks = ObjPool::state().pool_go;
         if (const auto it = stacks.find(ObjPool::keyOf(key)); it != stacks.end())
-            for (const ObjPool::Entry& e : it->second) components.push_back(e.component);
+            for (const ObjPool::Entry& e : it->second)
+                components.push_back(e.component);
         return components;
     }
     bool hasStack() const { return ObjPool::state().pool_go.contains(ObjPool::keyOf(key)); }
     int copies() const {
         int n = 0;
-        for (const GameObject* o : scene->objects()) n += o->name() == "Shot" && !o->isDestroyed();
+        for (const GameObject* o : scene->objects())
+            n += o->name() == "Shot" && !o->isDestroyed();
         return n;
     }
     void runTo(float gameTime) const {
-        while (scene->time() < gameTime) scene->frame(0.25f);
+        while (scene->time() < gameTime)
+            scene->frame(0.25f);
     }
 
     std::unique_ptr<Scene> scene = std::make_unique<Scene>();
@@ -135,7 +138,8 @@ TEST(ObjPool, StartSizeMakesIdleCopiesOutOfSight) {
         EXPECT_FALSE(c->gameObject().activeSelf());
         EXPECT_EQ(c->transform().position(), glm::vec3(99999.0f));
     }
-    for (int i = 0; i < 3; ++i) ObjPool::GetComponent<AudioSource>(*s.scene, s.key);
+    for (int i = 0; i < 3; ++i)
+        ObjPool::GetComponent<AudioSource>(*s.scene, s.key);
     EXPECT_EQ(s.copies(), 3) << "requests are served from the prepared copies";
 }
 
@@ -147,7 +151,8 @@ TEST(ObjPool, WrongTypesAreErrorsNamingTheTemplateAndTheTypes) {
     } catch (const std::logic_error& e) {
         EXPECT_THAT(e.what(), HasSubstr("templates/shot.json\" has no Text"));
     }
-    ActivationLog& log = *ObjPool::GetComponent<AudioSource>(*s.scene, s.key).gameObject().GetComponent<ActivationLog>();
+    ActivationLog& log =
+        *ObjPool::GetComponent<AudioSource>(*s.scene, s.key).gameObject().GetComponent<ActivationLog>();
     ObjPool::ReturnGO(log, s.key);
     try {
         ObjPool::GetComponent<AudioSource>(*s.scene, s.key);

@@ -22,7 +22,8 @@ namespace hex::test {
 class ActivationLog : public Behaviour {
 public:
     static const ComponentType& type() {
-        static const DescribedType d = Describe<ActivationLog>("ActivationLog").field("seenAt", &ActivationLog::seenAt).done();
+        static const DescribedType d =
+            Describe<ActivationLog>("ActivationLog").field("seenAt", &ActivationLog::seenAt).done();
         return d.type;
     }
     std::vector<glm::vec3> seenAt; // world position at each activation
@@ -42,25 +43,27 @@ struct PoolScene {
     // `templateObject`: the text of templates/item.json; `objects`: the scene's objects list.
     PoolScene(const std::string& templateObject, const std::string& objects) {
         dir.write("templates/item.json", templateObject);
-        const auto file = dir.write("scene.json", R"({"settings": {"maxFrame": 1}, "objects": )" + objects + "}");
+        const auto file =
+            dir.write("scene.json", R"({"settings": {"maxFrame": 1}, "objects": )" + objects + "}");
         SceneLoader loader(poolTestTypes());
         auto loaded = loader.loadScene(file);
         scene = std::make_unique<Scene>(loaded->settings);
         SceneLoader::instantiate(*scene, std::move(loaded));
     }
 
-    template <class T>
-    T& at(const std::string& path) const {
+    template <class T> T& at(const std::string& path) const {
         GameObject* object = scene->findPath(path);
         T* component = object ? object->GetComponent<T>() : nullptr;
-        if (!component) throw std::logic_error("the pool test scene has no " + T::type().name + " at " + path);
+        if (!component)
+            throw std::logic_error("the pool test scene has no " + T::type().name + " at " + path);
         return *component;
     }
 
     // The objects the pool's queue holds, front first.
     static std::vector<GameObject*> queue(const ObjPoolNew& pool) {
         std::vector<GameObject*> objects;
-        for (const ObjectRef& ref : pool.thePool) objects.push_back(ref.get());
+        for (const ObjectRef& ref : pool.thePool)
+            objects.push_back(ref.get());
         return objects;
     }
 

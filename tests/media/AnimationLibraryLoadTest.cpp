@@ -50,7 +50,7 @@ const char* const kWalker = R"([{"name": "Walker", "children": [{"name": "Pic", 
     {"type": "SpriteRenderer"}, {"type": "Animator", "controller": "walker"}]}]}])";
 
 class AssetFolder : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         if (const char* old = std::getenv("HEXGUN_ASSETS")) saved_ = old;
         setenv("HEXGUN_ASSETS", assets.path().c_str(), 1);
@@ -87,7 +87,7 @@ class AssetFolder : public ::testing::Test {
     TempDir assets;
     TempDir scenes;
 
-  private:
+private:
     std::optional<std::string> saved_;
 };
 

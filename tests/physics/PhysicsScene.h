@@ -19,7 +19,7 @@ namespace hex::test {
 
 // Logs "label.Kind(otherObject)" for each contact callback, e.g. "box.TriggerEnter(zone)".
 class ContactLog : public Behaviour {
-  public:
+public:
     static const ComponentType& type() {
         static const DescribedType d =
             Describe<ContactLog>("ContactLog").field("label", &ContactLog::label).done();
@@ -41,7 +41,7 @@ class ContactLog : public Behaviour {
     void OnCollisionStay2D(const Collision2D& c) { noteCollision("CollisionStay", c); }
     void OnCollisionExit2D(const Collision2D& c) { noteCollision("CollisionExit", c); }
 
-  private:
+private:
     void note(const char* what, Collider2D& other) {
         entries().push_back(label + "." + what + "(" + other.gameObject().name() + ")");
     }

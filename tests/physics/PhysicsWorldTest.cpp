@@ -39,7 +39,7 @@ const char* typeName(BodyType type) {
 }
 
 class PhysicsWorldTest : public ::testing::Test {
-  protected:
+protected:
     explicit PhysicsWorldTest(glm::vec2 gravity = {0.0f, 0.0f}) : world(gravity) {}
 
     BodyId body(BodyType type, glm::vec2 position) {
@@ -74,7 +74,7 @@ class PhysicsWorldTest : public ::testing::Test {
 };
 
 class FallingTest : public PhysicsWorldTest {
-  protected:
+protected:
     FallingTest() : PhysicsWorldTest({0.0f, -10.0f}) {}
 };
 
@@ -146,7 +146,8 @@ std::vector<PairCase> allPairs() {
 
 INSTANTIATE_TEST_SUITE_P(AllTypes, BodyPairTest, ::testing::ValuesIn(allPairs()),
                          [](const ::testing::TestParamInfo<PairCase>& testCase) {
-                             return std::string(typeName(testCase.param.a)) + "_" + typeName(testCase.param.b) +
+                             return std::string(typeName(testCase.param.a)) + "_" +
+                                    typeName(testCase.param.b) +
                                     (testCase.param.trigger ? "_trigger" : "_solid");
                          });
 
@@ -584,7 +585,7 @@ TEST_F(PhysicsWorldTest, TeleportingAFrozenBodyMovesTheCoordinateItKeeps) {
 // --- Queries ------------------------------------------------------------------------------
 
 class QueryTest : public PhysicsWorldTest {
-  protected:
+protected:
     static constexpr int kNear = 1;
     static constexpr int kFar = 2;
 

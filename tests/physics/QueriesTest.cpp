@@ -18,7 +18,7 @@ constexpr int kDefault = 0, kFloor = 1, kPlayer = 2, kEnemy = 3;
 // On the x axis: a trigger at 1.5, boxes at 3 and 6, an enemy box at 4.5; a 6 x 6 block of
 // solid tiles from (-20, -20) to (-14, -14).
 class QueryScene : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         place("zone", {1.5f, 0.0f}, kPlayer, true);
         place("near", {3.0f, 0.0f}, kDefault, false);

@@ -48,7 +48,8 @@ TEST(PlayerHealth, TheFlashFadesOverTenPhysicsSteps) {
     s.scene->frame(0.0f);
     s.health().Hit(1);
     EXPECT_EQ(s.red().color, (Color{1.0f, 0.3706199f, 0.3706199f, 0.14f}));
-    const std::array<float, 11> afterStep = {0.12f, 0.1f, 0.08f, 0.06f, 0.05f, 0.04f, 0.03f, 0.02f, 0.01f, 0.0f, 0.0f};
+    const std::array<float, 11> afterStep = {0.12f, 0.1f,  0.08f, 0.06f, 0.05f, 0.04f,
+                                             0.03f, 0.02f, 0.01f, 0.0f,  0.0f};
     for (std::size_t step = 0; step < afterStep.size(); ++step) {
         SCOPED_TRACE("after physics step " + std::to_string(step + 1));
         s.scene->frame(0.02f);
@@ -78,16 +79,14 @@ TEST(PlayerHealth, RegeneratesOnePointPerSecondFasterWithHealLv) {
         int gained;
         float left; // in the accumulator
     } cases[] = {
-        {0, 2.5f, 1, 2, 0.5f},    // one long frame: every whole point at once
-        {0, 0.25f, 3, 0, 0.75f},
-        {50, 2.0f, 1, 3, 0.0f},   // 1.5 points a second
-        {50, 0.5f, 1, 0, 0.75f},
-        {50, 0.5f, 2, 1, 0.5f},   // a point every 2/3 s
+        {0, 2.5f, 1, 2, 0.5f},                            // one long frame: every whole point at once
+        {0, 0.25f, 3, 0, 0.75f},  {50, 2.0f, 1, 3, 0.0f}, // 1.5 points a second
+        {50, 0.5f, 1, 0, 0.75f},  {50, 0.5f, 2, 1, 0.5f}, // a point every 2/3 s
         {100, 0.25f, 2, 1, 0.0f},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("heal_lv " + std::to_string(c.heal_lv) + ", " + std::to_string(c.frames) + " frame(s) of " +
-                     std::to_string(c.frameTime) + " s");
+        SCOPED_TRACE("heal_lv " + std::to_string(c.heal_lv) + ", " + std::to_string(c.frames) +
+                     " frame(s) of " + std::to_string(c.frameTime) + " s");
         PlayerScene s("Bullet", {{"heal_lv", c.heal_lv}});
         s.scene->frame(0.0f);
         s.frames(c.frames, c.frameTime);

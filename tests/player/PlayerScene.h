@@ -44,7 +44,8 @@ inline nlohmann::json basePlayerScene() {
 }
 
 struct PlayerScene {
-    explicit PlayerScene(const std::string& component = "", const nlohmann::json& fields = nlohmann::json::object()) {
+    explicit PlayerScene(const std::string& component = "",
+                         const nlohmann::json& fields = nlohmann::json::object()) {
         nlohmann::json scene = basePlayerScene();
         for (nlohmann::json& c : scene["objects"][0]["components"])
             if (c["type"] == component) c.update(fields);
@@ -58,11 +59,11 @@ struct PlayerScene {
     }
 
     // Looked up afresh each time: a restart replaces every object.
-    template <class T>
-    T& at(const std::string& path) const {
+    template <class T> T& at(const std::string& path) const {
         GameObject* object = scene->findPath(path);
         T* component = object ? object->GetComponent<T>() : nullptr;
-        if (!component) throw std::logic_error("the player test scene has no " + T::type().name + " at " + path);
+        if (!component)
+            throw std::logic_error("the player test scene has no " + T::type().name + " at " + path);
         return *component;
     }
     Bullet& sheet() const { return at<Bullet>("/Player"); }
@@ -74,7 +75,8 @@ struct PlayerScene {
     Image& red() const { return at<Image>("/UI/Red"); }
 
     void frames(int count, float dt) const {
-        for (int i = 0; i < count; ++i) scene->frame(dt);
+        for (int i = 0; i < count; ++i)
+            scene->frame(dt);
     }
 
     TempDir dir;

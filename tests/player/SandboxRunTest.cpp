@@ -15,11 +15,13 @@ namespace {
 
 using json = nlohmann::json;
 
-ProgramRun hexgun(const std::string& args) { return runHexgun(args, HEXGUN_SOURCE_DIR); }
+ProgramRun hexgun(const std::string& args) {
+    return runHexgun(args, HEXGUN_SOURCE_DIR);
+}
 
 // The dumped values of one frame, keyed "after object component": what the scenario printed.
 class SandboxRun : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         run_ = hexgun("scenario scenarios/sandbox_run.json");
         std::istringstream in(run_.out);

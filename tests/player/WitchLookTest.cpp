@@ -29,7 +29,7 @@ constexpr float kStandY = 0.7f; // centre of the witch's 1.4 tall body standing 
 const std::string kTemplates = std::string(HEXGUN_SOURCE_DIR) + "/scene/templates/";
 
 class WitchLookScene {
-  public:
+public:
     // The witch is made from `playerTemplate`; she stands on the floor unless `startY` puts her
     // higher.
     explicit WitchLookScene(const std::string& playerTemplate = kTemplates + "player.json",
@@ -82,7 +82,7 @@ class WitchLookScene {
     const PlayerCtrl& ctrl() const { return *object("/Player").GetComponent<PlayerCtrl>(); }
     const Animator& animator() const { return *object("/Player/Sprite").GetComponent<Animator>(); }
 
-  private:
+private:
     TempDir dir_;
     std::unique_ptr<Scene> scene_;
 };

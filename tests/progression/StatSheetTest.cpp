@@ -11,9 +11,16 @@ namespace {
 using ::testing::HasSubstr;
 
 TEST(StatSheet, TakesItsLevelOneValuesWhateverTheSceneStoredAndLeavesTheRestAlone) {
-    PlayerScene s("Bullet", {{"playerLevel", 7}, {"exp", 50}, {"expMax", 3}, {"baseAttack", 1}, {"attack", 9},
-                             {"money", 42}, {"attack_bullet_cer", 0.8}, {"attack_paobullet_cer", 1.5},
-                             {"jump_air_lv", 2}, {"ice_ball_lv", 3}});
+    PlayerScene s("Bullet", {{"playerLevel", 7},
+                             {"exp", 50},
+                             {"expMax", 3},
+                             {"baseAttack", 1},
+                             {"attack", 9},
+                             {"money", 42},
+                             {"attack_bullet_cer", 0.8},
+                             {"attack_paobullet_cer", 1.5},
+                             {"jump_air_lv", 2},
+                             {"ice_ball_lv", 3}});
     s.scene->frame(0.02f);
     const Bullet& b = s.sheet();
     EXPECT_EQ(b.playerLevel, 1);
@@ -54,7 +61,7 @@ void climbTo(const PlayerScene& s, int level) {
 TEST(StatSheet, LevelTable) {
     const struct {
         int level, threshold, baseAttack, healthMaxBase;
-    } rows[] = {{2, 202, 105, 310}, {3, 254, 110, 320}, {4, 308, 115, 330},
+    } rows[] = {{2, 202, 105, 310}, {3, 254, 110, 320},  {4, 308, 115, 330},
                 {5, 362, 120, 340}, {10, 650, 145, 390}, {20, 1300, 195, 490}};
     PlayerScene s;
     s.scene->frame(0.02f);

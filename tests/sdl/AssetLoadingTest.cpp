@@ -77,22 +77,27 @@ TEST_P(AtlasErrors, NameTheFileAndThePlace) {
     }
 }
 
-#define SHEET(body) R"({"sheets": {"a": {"image": "a.png", "frameWidth": 16, "frameHeight": 16, "pixelsPerUnit": 16, "pivot": [0, 16], )" body "}}}"
+#define SHEET(body)                                                                                                            \
+    R"({"sheets": {"a": {"image": "a.png", "frameWidth": 16, "frameHeight": 16, "pixelsPerUnit": 16, "pivot": [0, 16], )" body \
+    "}}}"
 
 INSTANTIATE_TEST_SUITE_P(
     Files, AtlasErrors,
-    ::testing::Values(AtlasErrorCase{"Missing", nullptr, "cannot open the sprite manifest"},
-                      AtlasErrorCase{"Malformed", "{\"sheets\": {", "malformed JSON"},
-                      AtlasErrorCase{"NoSheets", "{}", "top level: needs \"sheets\""},
-                      AtlasErrorCase{"NoFrameWidth", R"({"sheets": {"a": {"image": "a.png"}}})", "sheets.a: needs \"frameWidth\""},
-                      AtlasErrorCase{"RectOutside", SHEET(R"("frames": [{"name": "x", "rect": [16, 0, 32, 16]}])"),
-                                     "sheets.a.frames[0].rect: lies outside the 32x16 image"},
-                      AtlasErrorCase{"RectNotWhole", SHEET(R"("frames": [{"name": "x", "rect": [0, 0, 16.5, 16]}])"),
-                                     "sheets.a.frames[0].rect: expected [x, y, w, h]"},
-                      AtlasErrorCase{"NoImage",
-                                     R"({"sheets": {"a": {"image": "b.png", "frameWidth": 16, "frameHeight": 16, "pixelsPerUnit": 16,
+    ::testing::Values(
+        AtlasErrorCase{"Missing", nullptr, "cannot open the sprite manifest"},
+        AtlasErrorCase{"Malformed", "{\"sheets\": {", "malformed JSON"},
+        AtlasErrorCase{"NoSheets", "{}", "top level: needs \"sheets\""},
+        AtlasErrorCase{"NoFrameWidth", R"({"sheets": {"a": {"image": "a.png"}}})",
+                       "sheets.a: needs \"frameWidth\""},
+        AtlasErrorCase{"RectOutside", SHEET(R"("frames": [{"name": "x", "rect": [16, 0, 32, 16]}])"),
+                       "sheets.a.frames[0].rect: lies outside the 32x16 image"},
+        AtlasErrorCase{"RectNotWhole", SHEET(R"("frames": [{"name": "x", "rect": [0, 0, 16.5, 16]}])"),
+                       "sheets.a.frames[0].rect: expected [x, y, w, h]"},
+        AtlasErrorCase{
+            "NoImage",
+            R"({"sheets": {"a": {"image": "b.png", "frameWidth": 16, "frameHeight": 16, "pixelsPerUnit": 16,
                                          "pivot": [0, 16], "frames": []}}})",
-                                     "sheets.a.image: cannot load"}),
+            "sheets.a.image: cannot load"}),
     [](const auto& c) { return std::string(c.param.name); });
 
 #undef SHEET
@@ -103,7 +108,8 @@ TEST(GameFont, FoundFontCoversTheLevelLabel) {
     const sdl::SdlLibraries libraries(0);
     sdl::FontPtr opened(TTF_OpenFont(font.c_str(), 24));
     ASSERT_TRUE(opened) << font << ": " << TTF_GetError();
-    for (Uint32 c : {0x7B49u, 0x7EA7u, static_cast<Uint32>('A')}) EXPECT_TRUE(TTF_GlyphIsProvided32(opened.get(), c)) << c;
+    for (Uint32 c : {0x7B49u, 0x7EA7u, static_cast<Uint32>('A')})
+        EXPECT_TRUE(TTF_GlyphIsProvided32(opened.get(), c)) << c;
 }
 
 TEST(GameFont, EnvironmentSettingWinsAndAMissingFileIsNamed) {
@@ -179,7 +185,8 @@ protected:
 
 TEST_F(Sound, PlaysTheBuiltClipsByName) {
     sdl::MixerAudio audio(sdl::locateAssets().soundDir);
-    for (const char* clip : {"shot", "jump", "blast", "hurt"}) EXPECT_TRUE(audio.hasClip(clip)) << clip;
+    for (const char* clip : {"shot", "jump", "blast", "hurt"})
+        EXPECT_TRUE(audio.hasClip(clip)) << clip;
     audio.play("shot", 0.5f);
     audio.play("shot", 2.0f); // held to full volume
 }

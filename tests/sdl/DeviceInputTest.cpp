@@ -71,7 +71,9 @@ SDL_Event padButton(SDL_GameControllerButton button, bool down, SDL_JoystickID p
     return e;
 }
 
-bool near(glm::vec2 a, glm::vec2 b, float eps = 1e-3f) { return std::abs(a.x - b.x) < eps && std::abs(a.y - b.y) < eps; }
+bool near(glm::vec2 a, glm::vec2 b, float eps = 1e-3f) {
+    return std::abs(a.x - b.x) < eps && std::abs(a.y - b.y) < eps;
+}
 
 // A canvas with a left stick in the bottom-left corner and a jump button in the bottom-right
 // (pressing it ticks a Probe), and a character in the middle of a world view of 10 x 5.625 units.
@@ -133,13 +135,14 @@ TEST_P(KeyboardMapping, KeyGoesDownAndUpWithItsEdges) {
     EXPECT_TRUE(t.input->getKeyUp(c.key));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyboardMapping,
-                         ::testing::Values(KeyCase{"A", SDL_SCANCODE_A, Key::A}, KeyCase{"Left", SDL_SCANCODE_LEFT, Key::A},
-                                           KeyCase{"D", SDL_SCANCODE_D, Key::D}, KeyCase{"Right", SDL_SCANCODE_RIGHT, Key::D},
-                                           KeyCase{"Space", SDL_SCANCODE_SPACE, Key::Space},
-                                           KeyCase{"Up", SDL_SCANCODE_UP, Key::Space}, KeyCase{"W", SDL_SCANCODE_W, Key::W},
-                                           KeyCase{"Down", SDL_SCANCODE_DOWN, Key::W}),
-                         [](const auto& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyboardMapping,
+    ::testing::Values(KeyCase{"A", SDL_SCANCODE_A, Key::A}, KeyCase{"Left", SDL_SCANCODE_LEFT, Key::A},
+                      KeyCase{"D", SDL_SCANCODE_D, Key::D}, KeyCase{"Right", SDL_SCANCODE_RIGHT, Key::D},
+                      KeyCase{"Space", SDL_SCANCODE_SPACE, Key::Space},
+                      KeyCase{"Up", SDL_SCANCODE_UP, Key::Space}, KeyCase{"W", SDL_SCANCODE_W, Key::W},
+                      KeyCase{"Down", SDL_SCANCODE_DOWN, Key::W}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(Devices, KeyHeldThroughTwoAliasesStaysDownUntilBothAreUp) {
     send(keyEvent(SDL_SCANCODE_A, true));
@@ -153,7 +156,8 @@ TEST_F(Devices, KeyHeldThroughTwoAliasesStaysDownUntilBothAreUp) {
 TEST_F(Devices, AutoRepeatAndUnmappedKeysChangeNothing) {
     send(keyEvent(SDL_SCANCODE_SPACE, true, true));
     send(keyEvent(SDL_SCANCODE_Q, true));
-    for (Key k : {Key::A, Key::D, Key::W, Key::Space}) EXPECT_FALSE(t.input->getKey(k));
+    for (Key k : {Key::A, Key::D, Key::W, Key::Space})
+        EXPECT_FALSE(t.input->getKey(k));
 }
 
 TEST_F(Devices, FingersDriveTheStickAndPressTheButtonAtTheSameTime) {
@@ -264,7 +268,8 @@ INSTANTIATE_TEST_SUITE_P(Buttons, PadButtons,
                                            PadButtonCase{"X", SDL_CONTROLLER_BUTTON_X, Key::W},
                                            PadButtonCase{"Y", SDL_CONTROLLER_BUTTON_Y, Key::W},
                                            PadButtonCase{"DpadLeft", SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::A},
-                                           PadButtonCase{"DpadRight", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::D}),
+                                           PadButtonCase{"DpadRight", SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+                                                         Key::D}),
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(Devices, ShoulderThrowsTheSkillTowardTheRightStickOrTheLastAim) {
@@ -279,8 +284,10 @@ TEST_F(Devices, ShoulderThrowsTheSkillTowardTheRightStickOrTheLastAim) {
 }
 
 TEST_F(Devices, StartAsksForPause) {
-    EXPECT_EQ(devices.handle(padButton(SDL_CONTROLLER_BUTTON_START, true), t.scene, space), sdl::DeviceRequest::TogglePause);
-    EXPECT_EQ(devices.handle(padButton(SDL_CONTROLLER_BUTTON_START, false), t.scene, space), sdl::DeviceRequest::None);
+    EXPECT_EQ(devices.handle(padButton(SDL_CONTROLLER_BUTTON_START, true), t.scene, space),
+              sdl::DeviceRequest::TogglePause);
+    EXPECT_EQ(devices.handle(padButton(SDL_CONTROLLER_BUTTON_START, false), t.scene, space),
+              sdl::DeviceRequest::None);
 }
 
 TEST_F(Devices, UnpluggedPadLetsGoOfWhatItHeld) {
@@ -303,7 +310,8 @@ TEST_F(Devices, ReleaseAllLetsGoOfEveryDevice) {
     devices.releaseAll(t.scene);
     EXPECT_FALSE(t.input->getKey(Key::D));
     EXPECT_FALSE(stick->touched());
-    for (Stick s : {Stick::Left, Stick::Right, Stick::Skill}) EXPECT_EQ(value(s), glm::vec2(0.0f));
+    for (Stick s : {Stick::Left, Stick::Right, Stick::Skill})
+        EXPECT_EQ(value(s), glm::vec2(0.0f));
 }
 
 TEST_F(Devices, FingerOnAStickThatWasDestroyedIsForgotten) {
@@ -319,8 +327,9 @@ TEST(DeadZone, RescalesFromTheEdgeToTheRim) {
     struct Case {
         glm::vec2 raw, expected;
     };
-    const Case cases[] = {{{0.1f, 0.0f}, {0.0f, 0.0f}},   {{0.25f, 0.0f}, {0.0f, 0.0f}},     {{0.625f, 0.0f}, {0.5f, 0.0f}},
-                          {{1.0f, 0.0f}, {1.0f, 0.0f}},   {{1.0f, 1.0f}, {0.70711f, 0.70711f}}, {{0.0f, -0.4375f}, {0.0f, -0.25f}}};
+    const Case cases[] = {{{0.1f, 0.0f}, {0.0f, 0.0f}},         {{0.25f, 0.0f}, {0.0f, 0.0f}},
+                          {{0.625f, 0.0f}, {0.5f, 0.0f}},       {{1.0f, 0.0f}, {1.0f, 0.0f}},
+                          {{1.0f, 1.0f}, {0.70711f, 0.70711f}}, {{0.0f, -0.4375f}, {0.0f, -0.25f}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.raw.x) + ", " + std::to_string(c.raw.y));
         EXPECT_TRUE(near(sdl::applyDeadZone(c.raw, 0.25f), c.expected));
@@ -337,7 +346,8 @@ protected:
     }
     void pump() {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) send(e);
+        while (SDL_PollEvent(&e))
+            send(e);
     }
     std::optional<sdl::SdlLibraries> libraries;
 };
@@ -350,7 +360,8 @@ TEST_F(SdlQueue, PushedKeyEventsReachInput) {
 }
 
 TEST_F(SdlQueue, HotPluggedControllerIsOpenedAndItsButtonsArrive) {
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
     ASSERT_GE(index, 0) << SDL_GetError();
     pump();
     EXPECT_EQ(devices.controllerCount(), 1u);

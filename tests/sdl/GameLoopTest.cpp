@@ -63,7 +63,9 @@ protected:
     std::optional<sdl::GameWindow> window;
 };
 
-TEST_F(WindowLoop, WindowIsTitledHexgun) { EXPECT_STREQ(SDL_GetWindowTitle(&window->window()), "Hexgun"); }
+TEST_F(WindowLoop, WindowIsTitledHexgun) {
+    EXPECT_STREQ(SDL_GetWindowTitle(&window->window()), "Hexgun");
+}
 
 TEST_F(WindowLoop, EventsReachInputBeforeTheFrameRuns) {
     key(SDLK_d, SDL_SCANCODE_D, true);

@@ -20,7 +20,9 @@ namespace {
 constexpr glm::ivec2 kSize{400, 400};
 constexpr SDL_Color kRed{255, 0, 0, 255};
 
-bool sameColour(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+bool sameColour(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
 
 class Painting : public ::testing::Test {
 protected:
@@ -65,18 +67,37 @@ TEST_P(ImageFill, CutsTheImageFromItsStartingEdge) {
     image->setFillAmount(c.amount);
     t.scene.awaken(ui);
     const sdl::SurfacePtr picture = draw();
-    for (glm::ivec2 p : c.filled) EXPECT_TRUE(sameColour(colourAt(*picture, p.x, p.y), kRed)) << "filled at " << p.x << ", " << p.y;
-    for (glm::ivec2 p : c.empty) EXPECT_FALSE(sameColour(colourAt(*picture, p.x, p.y), kRed)) << "empty at " << p.x << ", " << p.y;
+    for (glm::ivec2 p : c.filled)
+        EXPECT_TRUE(sameColour(colourAt(*picture, p.x, p.y), kRed)) << "filled at " << p.x << ", " << p.y;
+    for (glm::ivec2 p : c.empty)
+        EXPECT_FALSE(sameColour(colourAt(*picture, p.x, p.y), kRed)) << "empty at " << p.x << ", " << p.y;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Directions, ImageFill,
-    ::testing::Values(FillCase{"Full", FillDirection::Horizontal, 1.0f, {{105, 105}, {295, 295}}, {{95, 200}, {305, 200}}},
-                      FillCase{"HorizontalHalf", FillDirection::Horizontal, 0.5f, {{105, 200}, {195, 200}}, {{205, 200}, {295, 200}}},
-                      FillCase{"VerticalQuarter", FillDirection::Vertical, 0.25f, {{200, 295}, {200, 255}}, {{200, 245}, {200, 105}}},
-                      FillCase{"RadialQuarter", FillDirection::Radial, 0.25f, {{250, 150}, {290, 110}}, {{250, 250}, {150, 250}, {150, 150}}},
-                      FillCase{"RadialThreeQuarters", FillDirection::Radial, 0.75f, {{250, 150}, {250, 250}, {150, 250}}, {{150, 150}}},
-                      FillCase{"Nothing", FillDirection::Horizontal, 0.0f, {}, {{200, 200}, {105, 105}}}),
+    ::testing::Values(
+        FillCase{"Full", FillDirection::Horizontal, 1.0f, {{105, 105}, {295, 295}}, {{95, 200}, {305, 200}}},
+        FillCase{"HorizontalHalf",
+                 FillDirection::Horizontal,
+                 0.5f,
+                 {{105, 200}, {195, 200}},
+                 {{205, 200}, {295, 200}}},
+        FillCase{"VerticalQuarter",
+                 FillDirection::Vertical,
+                 0.25f,
+                 {{200, 295}, {200, 255}},
+                 {{200, 245}, {200, 105}}},
+        FillCase{"RadialQuarter",
+                 FillDirection::Radial,
+                 0.25f,
+                 {{250, 150}, {290, 110}},
+                 {{250, 250}, {150, 250}, {150, 150}}},
+        FillCase{"RadialThreeQuarters",
+                 FillDirection::Radial,
+                 0.75f,
+                 {{250, 150}, {250, 250}, {150, 250}},
+                 {{150, 150}}},
+        FillCase{"Nothing", FillDirection::Horizontal, 0.0f, {}, {{200, 200}, {105, 105}}}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(Painting, HalfTurnAboutYDrawsLikeFlipX) {
@@ -92,7 +113,8 @@ TEST_F(Painting, HalfTurnAboutYDrawsLikeFlipX) {
     EXPECT_EQ(compare(*turned, *flipped, all).inside, 0);
     // Mirrored about the pivot's column (x = 200): the picture's left half is the other's right.
     const Difference d = compare(*facingRight, *turned, all);
-    EXPECT_TRUE(within(d.bounds, {200 - 25, 0, 50, 200})) << show(d.bounds) << ": the witch is one unit wide, pivot on x = 200";
+    EXPECT_TRUE(within(d.bounds, {200 - 25, 0, 50, 200}))
+        << show(d.bounds) << ": the witch is one unit wide, pivot on x = 200";
 }
 
 TEST_F(Painting, HigherSortingOrderDrawsOnTop) {
@@ -125,7 +147,8 @@ TEST_F(Painting, QuarterTurnLaysATallSpriteOnItsSide) {
     witch.transform().setRotation(eulerDegrees(0.0f, 0.0f, 90.0f));
     const sdl::SurfacePtr lying = draw();
     const SDL_Rect all{0, 0, kSize.x, kSize.y};
-    const SDL_Rect standing = compare(*empty, *upright, all).bounds, turned = compare(*empty, *lying, all).bounds;
+    const SDL_Rect standing = compare(*empty, *upright, all).bounds,
+                   turned = compare(*empty, *lying, all).bounds;
     EXPECT_GT(standing.h, standing.w);
     EXPECT_GT(turned.w, turned.h) << show(turned);
     EXPECT_LE(turned.x + turned.w, 202) << "turned counter-clockwise about the feet, the head points left";

@@ -41,20 +41,21 @@ protected:
     void SetUp() override {
         useDummyDrivers();
         SceneLoader loader(gameTypes());
-        scene = startScene(loader.loadScene(std::filesystem::path(HEXGUN_SOURCE_DIR) / "scene" / "sandbox.json"), 1);
+        scene = startScene(
+            loader.loadScene(std::filesystem::path(HEXGUN_SOURCE_DIR) / "scene" / "sandbox.json"), 1);
         // Laid out for the screen as a window run does before every frame, then long enough for
         // the character to land and the camera to settle on it.
         size = GetParam().size;
         sdl::fitToScreen(*scene, glm::vec2(size));
-        for (int i = 0; i < 90; ++i) scene->frame(1.0f / 60.0f);
+        for (int i = 0; i < 90; ++i)
+            scene->frame(1.0f / 60.0f);
         full = sdl::renderOffscreen(*scene, size);
         camera = sdl::activeCamera(*scene);
         ASSERT_NE(camera, nullptr) << "the sandbox watches the level through a Camera";
         canvas = find<Canvas>("/UI");
     }
 
-    template <class T>
-    T* find(const char* path) {
+    template <class T> T* find(const char* path) {
         GameObject* o = scene->findPath(path);
         EXPECT_NE(o, nullptr) << path;
         T* c = o ? o->GetComponent<T>() : nullptr;
@@ -63,7 +64,8 @@ protected:
     }
 
     // The picture with `hide` applied, then undone.
-    Difference without(const std::function<void()>& hide, const std::function<void()>& show, const SDL_Rect& expected) {
+    Difference without(const std::function<void()>& hide, const std::function<void()>& show,
+                       const SDL_Rect& expected) {
         hide();
         const sdl::SurfacePtr picture = sdl::renderOffscreen(*scene, size);
         show();
@@ -72,21 +74,25 @@ protected:
 
     // A world rectangle through the camera's own mapping.
     SDL_Rect onScreen(glm::vec2 worldMin, glm::vec2 worldMax) const {
-        const glm::vec2 a = camera->worldToScreen(worldMin, glm::vec2(size)), b = camera->worldToScreen(worldMax, glm::vec2(size));
+        const glm::vec2 a = camera->worldToScreen(worldMin, glm::vec2(size)),
+                        b = camera->worldToScreen(worldMax, glm::vec2(size));
         const glm::vec2 lo = glm::min(a, b), hi = glm::max(a, b);
-        return {static_cast<int>(std::floor(lo.x)), static_cast<int>(std::floor(lo.y)), static_cast<int>(std::ceil(hi.x - lo.x)),
-                static_cast<int>(std::ceil(hi.y - lo.y))};
+        return {static_cast<int>(std::floor(lo.x)), static_cast<int>(std::floor(lo.y)),
+                static_cast<int>(std::ceil(hi.x - lo.x)), static_cast<int>(std::ceil(hi.y - lo.y))};
     }
 
     // A widget directly under the canvas, from its layout fields: the point `anchor` of the
     // canvas plus the offset, less `pivot` of its size; canvas units are y up, scaled to fit the
     // 1280x720 reference into the screen.
     SDL_Rect laidOut(glm::vec2 anchor, glm::vec2 offset, glm::vec2 pivot, glm::vec2 widgetSize) const {
-        const float scale = std::min(static_cast<float>(size.x) / 1280.0f, static_cast<float>(size.y) / 720.0f);
+        const float scale =
+            std::min(static_cast<float>(size.x) / 1280.0f, static_cast<float>(size.y) / 720.0f);
         const glm::vec2 canvasSize = glm::vec2(size) / scale;
         const glm::vec2 min = anchor * canvasSize + offset - pivot * widgetSize;
-        return {static_cast<int>(std::round(min.x * scale)), static_cast<int>(std::round(static_cast<float>(size.y) - (min.y + widgetSize.y) * scale)),
-                static_cast<int>(std::round(widgetSize.x * scale)), static_cast<int>(std::round(widgetSize.y * scale))};
+        return {static_cast<int>(std::round(min.x * scale)),
+                static_cast<int>(std::round(static_cast<float>(size.y) - (min.y + widgetSize.y) * scale)),
+                static_cast<int>(std::round(widgetSize.x * scale)),
+                static_cast<int>(std::round(widgetSize.y * scale))};
     }
 
     std::unique_ptr<Scene> scene;
@@ -115,12 +121,15 @@ TEST_P(SandboxPicture, FloorTilesLieUnderTheCharacter) {
     Tilemap* level = find<Tilemap>("/Level");
     ASSERT_NE(level, nullptr);
     glm::ivec2 cell = level->WorldToCell(scene->findPath("/Player")->transform().position());
-    while (cell.y > 0 && !level->HasTile(cell)) --cell.y;
+    while (cell.y > 0 && !level->HasTile(cell))
+        --cell.y;
     ASSERT_TRUE(level->HasTile(cell)) << "no floor under the character";
-    const SDL_Rect tile = onScreen(glm::vec2(level->CellToWorld(cell)), glm::vec2(level->CellToWorld(cell + glm::ivec2(1))));
+    const SDL_Rect tile =
+        onScreen(glm::vec2(level->CellToWorld(cell)), glm::vec2(level->CellToWorld(cell + glm::ivec2(1))));
     // Three cells above the floor the sky shows: no tile of any layer there.
     const glm::ivec2 air = cell + glm::ivec2(0, 3);
-    const SDL_Rect sky = onScreen(glm::vec2(level->CellToWorld(air)), glm::vec2(level->CellToWorld(air + glm::ivec2(1))));
+    const SDL_Rect sky =
+        onScreen(glm::vec2(level->CellToWorld(air)), glm::vec2(level->CellToWorld(air + glm::ivec2(1))));
     GameObject& object = level->gameObject();
     level->gameObject().SetActive(false);
     const sdl::SurfacePtr bare = sdl::renderOffscreen(*scene, size);
@@ -188,8 +197,9 @@ TEST(HeadlessScreenshot, WritesTheLastFrameAsPngBesideTheSummary) {
     TempDir dir;
     const auto png = dir.path() / "shot.png";
     const auto out = dir.path() / "out.txt";
-    const std::string command = std::string(HEXGUN_EXE) + " headless --seconds 0.5 --bot idle --scene " + HEXGUN_SOURCE_DIR +
-                                "/scene/sandbox.json --screenshot " + png.string() + " > " + out.string();
+    const std::string command = std::string(HEXGUN_EXE) + " headless --seconds 0.5 --bot idle --scene " +
+                                HEXGUN_SOURCE_DIR + "/scene/sandbox.json --screenshot " + png.string() +
+                                " > " + out.string();
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::ifstream summary(out);
     const nlohmann::json line = nlohmann::json::parse(summary);
@@ -207,8 +217,9 @@ TEST(HeadlessScreenshot, UnwritablePathIsAnErrorNamingIt) {
     TempDir dir;
     const auto png = dir.path() / "no" / "such" / "folder" / "shot.png";
     const auto err = dir.path() / "err.txt";
-    const std::string command = std::string(HEXGUN_EXE) + " headless --seconds 0.1 --scene " + HEXGUN_SOURCE_DIR +
-                                "/scene/sandbox.json --screenshot " + png.string() + " > /dev/null 2> " + err.string();
+    const std::string command = std::string(HEXGUN_EXE) + " headless --seconds 0.1 --scene " +
+                                HEXGUN_SOURCE_DIR + "/scene/sandbox.json --screenshot " + png.string() +
+                                " > /dev/null 2> " + err.string();
     EXPECT_NE(std::system(command.c_str()), 0);
     std::ifstream in(err);
     const std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -22,12 +22,16 @@ class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv() {
-        if (had_) setenv(name_, old_.c_str(), 1);
-        else unsetenv(name_);
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -44,13 +48,14 @@ inline Uint32 pixelAt(const SDL_Surface& s, int x, int y) {
 }
 inline SDL_Color colourAt(const SDL_Surface& s, int x, int y) {
     const Uint32 p = pixelAt(s, x, y);
-    return {static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8), static_cast<Uint8>(p), static_cast<Uint8>(p >> 24)};
+    return {static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8), static_cast<Uint8>(p),
+            static_cast<Uint8>(p >> 24)};
 }
 
 // Where two pictures of the same size differ, against a region of interest.
 struct Difference {
-    int inside = 0;  // differing pixels inside the region
-    int outside = 0; // and outside it
+    int inside = 0;              // differing pixels inside the region
+    int outside = 0;             // and outside it
     SDL_Rect bounds{0, 0, 0, 0}; // of all differing pixels; empty when none
     int area(const SDL_Rect& r) const { return r.w * r.h; }
 };
@@ -61,7 +66,8 @@ inline Difference compare(const SDL_Surface& a, const SDL_Surface& b, const SDL_
     for (int y = 0; y < a.h; ++y)
         for (int x = 0; x < a.w; ++x) {
             if (pixelAt(a, x, y) == pixelAt(b, x, y)) continue;
-            const bool in = x >= region.x && y >= region.y && x < region.x + region.w && y < region.y + region.h;
+            const bool in =
+                x >= region.x && y >= region.y && x < region.x + region.w && y < region.y + region.h;
             ++(in ? d.inside : d.outside);
             x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
         }
@@ -69,12 +75,16 @@ inline Difference compare(const SDL_Surface& a, const SDL_Surface& b, const SDL_
     return d;
 }
 
-inline SDL_Rect grown(SDL_Rect r, int by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
+inline SDL_Rect grown(SDL_Rect r, int by) {
+    return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
+}
 inline bool within(const SDL_Rect& inner, const SDL_Rect& outer) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w && inner.y + inner.h <= outer.y + outer.h;
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
 }
 inline std::string show(const SDL_Rect& r) {
-    return "[" + std::to_string(r.x) + ", " + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h) + "]";
+    return "[" + std::to_string(r.x) + ", " + std::to_string(r.y) + " " + std::to_string(r.w) + "x" +
+           std::to_string(r.h) + "]";
 }
 
 } // namespace hex::test

@@ -28,11 +28,13 @@ Loaded load(const std::filesystem::path& path) {
     return l;
 }
 
-constexpr const char* kSettings = R"("settings": {"physicsStep": 0.01, "layers": ["Default", "Floor"], "tags": ["Enemy"]})";
+constexpr const char* kSettings =
+    R"("settings": {"physicsStep": 0.01, "layers": ["Default", "Floor"], "tags": ["Enemy"]})";
 
 TEST(SceneLoader, SetsFieldsOfEveryKindAndResolvesReferences) {
     TempDir dir;
-    dir.write("templates/spark.json", R"({"name": "Spark", "tag": "Enemy", "components": [{"type": "Probe", "count": 3}]})");
+    dir.write("templates/spark.json",
+              R"({"name": "Spark", "tag": "Enemy", "components": [{"type": "Probe", "count": 3}]})");
     const auto scene = dir.write("scene.json", std::string("{") + kSettings + R"(, "objects": [
       {"name": "UI", "children": [{"name": "Bar", "active": false, "components": [{"type": "Probe", "label": "bar"}]}]},
       {"name": "Player", "layer": "Floor", "position": [1, 2], "rotation": 90, "scale": [2, 2],
@@ -84,7 +86,8 @@ TEST(SceneLoader, ATemplateMayNameItselfWithoutLoadingForever) {
 
 TEST(SceneLoader, ReloadRebuildsFromTheLoadedFile) {
     TempDir dir;
-    const auto scene = dir.write("scene.json", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 1}]}]})");
+    const auto scene = dir.write(
+        "scene.json", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 1}]}]})");
     Loaded l = load(scene);
     l.scene->findPath("/A")->GetComponent<Probe>()->count = 50;
     l.scene->loadScene0();
@@ -95,7 +98,7 @@ TEST(SceneLoader, ReloadRebuildsFromTheLoadedFile) {
 
 struct BadFile {
     const char* name;
-    std::string scene;            // contents of scene.json ("" for a missing file)
+    std::string scene;                  // contents of scene.json ("" for a missing file)
     std::vector<std::string> fragments; // every one must appear in the message
 };
 
@@ -105,49 +108,72 @@ TEST_P(SceneLoaderErrors, NameTheFileTheObjectTheComponentAndTheField) {
     const BadFile& c = GetParam();
     TempDir dir;
     dir.write("templates/thing.json", R"({"name": "Thing", "components": [{"type": "Probe"}]})");
-    dir.write("templates/broken.json", R"({"name": "Broken", "components": [{"type": "Probe", "count": "x"}]})");
+    dir.write("templates/broken.json",
+              R"({"name": "Broken", "components": [{"type": "Probe", "count": "x"}]})");
     const auto path = c.scene.empty() ? dir.path() / "scene.json" : dir.write("scene.json", c.scene);
     try {
         load(path);
         FAIL() << "no error";
     } catch (const SceneError& e) {
-        for (const std::string& fragment : c.fragments) EXPECT_THAT(e.what(), HasSubstr(fragment));
+        for (const std::string& fragment : c.fragments)
+            EXPECT_THAT(e.what(), HasSubstr(fragment));
     }
 }
 
-std::string objects(const std::string& body) { return std::string("{") + kSettings + R"(, "objects": [)" + body + "]}"; }
+std::string objects(const std::string& body) {
+    return std::string("{") + kSettings + R"(, "objects": [)" + body + "]}";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneLoaderErrors,
     ::testing::Values(
         BadFile{"MissingFile", "", {"scene.json", "cannot open file"}},
-        BadFile{"MalformedJson", "{\n  \"objects\": [\n    {\"name\": \"A\",,}\n  ]\n}", {"scene.json:3:", "malformed JSON"}},
-        BadFile{"UnknownComponent", objects(R"({"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]})"),
+        BadFile{"MalformedJson",
+                "{\n  \"objects\": [\n    {\"name\": \"A\",,}\n  ]\n}",
+                {"scene.json:3:", "malformed JSON"}},
+        BadFile{"UnknownComponent",
+                objects(R"({"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]})"),
                 {"scene.json", "/A/B", "unknown component \"Nope\""}},
-        BadFile{"UnknownField", objects(R"({"name": "A", "components": [{"type": "Probe", "spede": 1}]})"),
+        BadFile{"UnknownField",
+                objects(R"({"name": "A", "components": [{"type": "Probe", "spede": 1}]})"),
                 {"scene.json", "/A", "Probe.spede", "unknown field"}},
-        BadFile{"WrongValueType", objects(R"({"name": "A", "components": [{"type": "Probe", "speed": "fast"}]})"),
+        BadFile{"WrongValueType",
+                objects(R"({"name": "A", "components": [{"type": "Probe", "speed": "fast"}]})"),
                 {"/A", "Probe.speed", "expected a number, got a string"}},
-        BadFile{"FractionForInt", objects(R"({"name": "A", "components": [{"type": "Probe", "count": 1.5}]})"),
+        BadFile{"FractionForInt",
+                objects(R"({"name": "A", "components": [{"type": "Probe", "count": 1.5}]})"),
                 {"Probe.count", "whole number"}},
-        BadFile{"ShortVector", objects(R"({"name": "A", "components": [{"type": "Probe", "offset": [1]}]})"),
+        BadFile{"ShortVector",
+                objects(R"({"name": "A", "components": [{"type": "Probe", "offset": [1]}]})"),
                 {"Probe.offset", "list of 2 or 3 numbers"}},
-        BadFile{"UnresolvedReference", objects(R"({"name": "A", "components": [{"type": "Probe", "target": "Gun/Point"}]})"),
+        BadFile{"UnresolvedReference",
+                objects(R"({"name": "A", "components": [{"type": "Probe", "target": "Gun/Point"}]})"),
                 {"scene.json", "/A", "Probe.target", "unresolved reference \"Gun/Point\""}},
-        BadFile{"ReferenceWithoutTheComponent", objects(R"({"name": "A", "components": [{"type": "Probe", "other": "/B"}]}, {"name": "B"})"),
+        BadFile{"ReferenceWithoutTheComponent",
+                objects(R"({"name": "A", "components": [{"type": "Probe", "other": "/B"}]}, {"name": "B"})"),
                 {"Probe.other", "has no Probe component"}},
-        BadFile{"MissingTemplateFile", objects(R"({"name": "A", "components": [{"type": "Probe", "prefab": "nope.json"}]})"),
+        BadFile{"MissingTemplateFile",
+                objects(R"({"name": "A", "components": [{"type": "Probe", "prefab": "nope.json"}]})"),
                 {"nope.json", "cannot open file"}},
-        BadFile{"BadFieldInsideTemplate", objects(R"({"template": "templates/broken.json"})"),
+        BadFile{"BadFieldInsideTemplate",
+                objects(R"({"template": "templates/broken.json"})"),
                 {"templates/broken.json", "/Broken", "Probe.count"}},
-        BadFile{"OverrideOfAComponentTheTemplateLacks", objects(R"({"template": "templates/thing.json", "set": {"Sequencer": {}}})"),
+        BadFile{"OverrideOfAComponentTheTemplateLacks",
+                objects(R"({"template": "templates/thing.json", "set": {"Sequencer": {}}})"),
                 {"/Thing", "no component \"Sequencer\""}},
         BadFile{"UnknownTag", objects(R"({"name": "A", "tag": "Boss"})"), {"/A", "unknown tag \"Boss\""}},
-        BadFile{"UnknownLayer", objects(R"({"name": "A", "layer": "Water"})"), {"/A", "unknown layer \"Water\""}},
-        BadFile{"UnknownObjectKey", objects(R"({"name": "A", "postion": [0, 0]})"), {"/A", "unknown object key \"postion\""}},
+        BadFile{
+            "UnknownLayer", objects(R"({"name": "A", "layer": "Water"})"), {"/A", "unknown layer \"Water\""}},
+        BadFile{"UnknownObjectKey",
+                objects(R"({"name": "A", "postion": [0, 0]})"),
+                {"/A", "unknown object key \"postion\""}},
         BadFile{"ObjectWithoutName", objects(R"({"components": []})"), {"needs a \"name\""}},
-        BadFile{"BadSetting", R"({"settings": {"physicsStep": -1}, "objects": []})", {"settings.physicsStep", "above 0"}},
-        BadFile{"UnknownIgnoredLayer", R"({"settings": {"ignore": [["Default", "Sky"]]}, "objects": []})", {"unknown layer \"Sky\""}}),
+        BadFile{"BadSetting",
+                R"({"settings": {"physicsStep": -1}, "objects": []})",
+                {"settings.physicsStep", "above 0"}},
+        BadFile{"UnknownIgnoredLayer",
+                R"({"settings": {"ignore": [["Default", "Sky"]]}, "objects": []})",
+                {"unknown layer \"Sky\""}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace

@@ -40,7 +40,10 @@ public:
     void FixedUpdate() { note("FixedUpdate"); }
     void OnDestroy() { note("OnDestroy"); }
 
-    void Tick() { note("Tick"); ++count; }
+    void Tick() {
+        note("Tick");
+        ++count;
+    }
     void Add(int amount) { count += amount; }
 
 private:

@@ -24,7 +24,8 @@ inline ProgramRun runHexgun(const std::string& args, const std::string& workingD
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
     std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) r.out += buffer.data();
+    while (std::fgets(buffer.data(), buffer.size(), pipe))
+        r.out += buffer.data();
     const int status = pclose(pipe);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;

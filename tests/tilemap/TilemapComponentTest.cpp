@@ -31,7 +31,7 @@ const TypeRegistry& tileTypes() {
 }
 
 class TilemapScene : public ::testing::Test {
-  protected:
+protected:
     // The level, drawn top row first: 4 x 3 cells, row 0 solid but for a gap, one decoration cell.
     void SetUp() override { writeTiledLevel(dir.path() / "maps" / "level.tmj", {"....", ".d..", "#.##"}); }
 

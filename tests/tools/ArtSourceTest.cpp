@@ -54,7 +54,7 @@ std::string withLine(int line, const std::string& replacement) {
 }
 
 class ArtSourceTest : public ::testing::Test {
-  protected:
+protected:
     Palette palette = Palette::parse(kPalette, "palette.txt");
 };
 

@@ -18,7 +18,7 @@ namespace {
 const std::filesystem::path kToolsDir = HEX_TOOLS_DIR;
 
 class ShippedArtTest : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         const auto palettePath = (kToolsDir / "artgen" / "palette.txt").string();
         const auto palette = art::Palette::parse(art::readTextFile(palettePath), palettePath);

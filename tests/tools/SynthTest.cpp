@@ -132,7 +132,7 @@ TEST(SynthTest, LowPassGainFollowsTheCutoff) {
 }
 
 class SoundTest : public ::testing::Test {
-  protected:
+protected:
     static SoundRecipe twoLayers() {
         SoundRecipe recipe;
         recipe.name = "test";

@@ -8,7 +8,7 @@ namespace hex::art {
 // Thrown for any fault in an art source file or in writing the art out. The message is complete
 // and ready for the designer: it names the file and, where there is one, the line ("witch.txt:12: ...").
 class ArtError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 

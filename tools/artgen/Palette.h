@@ -15,13 +15,13 @@ namespace hex::art {
 // Blank lines and lines starting with '#' are comments.
 // Names are unique; a sheet's legend refers to them.
 class Palette {
-  public:
+public:
     // Throws ArtError naming `fileName` and the line for a malformed line or a repeated name.
     static Palette parse(std::string_view text, const std::string& fileName);
 
     std::optional<Rgba> find(std::string_view name) const;
 
-  private:
+private:
     std::map<std::string, Rgba, std::less<>> colours_;
 };
 

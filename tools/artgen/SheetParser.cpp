@@ -24,7 +24,7 @@ struct PendingAnimation {
 };
 
 class SheetReader {
-  public:
+public:
     SheetReader(const std::string& file, const std::string& sheetName, const Palette& palette)
         : file_(file), palette_(palette) {
         sheet_.name = sheetName;
@@ -38,7 +38,7 @@ class SheetReader {
         return std::move(sheet_);
     }
 
-  private:
+private:
     // A pixel row never holds a space (space is not a legend character), so a line with one is a
     // directive or a comment, and a frame that is still short of rows ends there.
     static bool isPixelRow(std::string_view text) {

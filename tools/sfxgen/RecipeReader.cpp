@@ -29,7 +29,7 @@ constexpr double kMaxFrequency = 20000;
 
 // Reads the fields of one JSON object of a sound, knowing the path to it for messages.
 class FieldReader {
-  public:
+public:
     FieldReader(const Json& object, const std::string& file, const std::string& sound, std::string path)
         : object_(object), file_(file), sound_(sound), path_(std::move(path)) {}
 
@@ -100,7 +100,7 @@ class FieldReader {
         throw RecipeError(file_ + ": sound \"" + sound_ + "\": field \"" + fieldPath(key) + "\": " + what);
     }
 
-  private:
+private:
     std::string fieldPath(std::string_view key) const {
         if (key.empty()) return path_;
         if (path_.empty()) return std::string(key);

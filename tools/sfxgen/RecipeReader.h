@@ -12,7 +12,7 @@ namespace hex::sfx {
 // A fault in a recipe file. The message names the file, the sound and the field, ready to print:
 //   sounds.json: sound "shot": field "layers[0].envelope.attack": must be a number of at least 0
 class RecipeError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 

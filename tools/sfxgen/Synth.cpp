@@ -29,7 +29,7 @@ double glide(double from, double to, double progress) {
 // The low-pass of the RBJ audio-EQ cookbook with Q = 1/sqrt(2) (no resonant peak), recomputed
 // every sample so the cutoff can glide.
 class LowPassFilter {
-  public:
+public:
     double process(double in, double cutoff, int sampleRate) {
         const double w0 = 2 * std::numbers::pi * std::min(cutoff, 0.45 * sampleRate) / sampleRate;
         const double alpha = std::sin(w0) / std::numbers::sqrt2;
@@ -47,12 +47,12 @@ class LowPassFilter {
         return out;
     }
 
-  private:
+private:
     double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };
 
 class Oscillator {
-  public:
+public:
     Oscillator(Wave wave, double duty, std::uint32_t seed) : wave_(wave), duty_(duty), random_(seed) {
         held_ = nextNoise();
     }
@@ -68,7 +68,7 @@ class Oscillator {
         return value;
     }
 
-  private:
+private:
     double current() const {
         switch (wave_) {
         case Wave::Square:

@@ -7,7 +7,7 @@ namespace hex::sfx {
 namespace {
 
 class LittleEndianBytes {
-  public:
+public:
     void text(const char (&fourCc)[5]) { bytes_.insert(bytes_.end(), fourCc, fourCc + 4); }
     void u16(std::uint16_t value) {
         bytes_.push_back(static_cast<std::uint8_t>(value & 0xff));
@@ -19,7 +19,7 @@ class LittleEndianBytes {
     }
     std::vector<std::uint8_t> take() { return std::move(bytes_); }
 
-  private:
+private:
     std::vector<std::uint8_t> bytes_;
 };
 
