@@ -9,15 +9,8 @@
 namespace hex::test {
 namespace {
 
-struct FieldCase {
-    const char* type;
-    const char* field;
-    const char* value;
-    const char* others = "{}"; // fields the component cannot do without
-};
-
 TEST(MediaSceneFields, ReadAndDumpBackUnchanged) {
-    const FieldCase cases[] = {
+    expectRoundTrips({
         {"SpriteRenderer", "sprite", "\"witch/idle0\""},
         {"SpriteRenderer", "flipX", "true"},
         {"SpriteRenderer", "sortingOrder", "-3"},
@@ -37,12 +30,7 @@ TEST(MediaSceneFields, ReadAndDumpBackUnchanged) {
         {"Camera", "boundsMax", "[400, 100]"},
         {"Camera", "offset", "[0, 1.5]"},
         {"Camera", "aspect", "1.5"},
-    };
-    for (const FieldCase& c : cases) {
-        SCOPED_TRACE(std::string(c.type) + "." + c.field);
-        const nlohmann::json value = nlohmann::json::parse(c.value);
-        EXPECT_EQ(fieldRoundTrip(c.type, c.field, value, nlohmann::json::parse(c.others)), value);
-    }
+    });
 }
 
 TEST(LineRenderer, PointsAreSetByIndexAndAnIndexPastTheEndNamesTheObject) {

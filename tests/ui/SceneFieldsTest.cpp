@@ -7,14 +7,8 @@
 namespace hex::test {
 namespace {
 
-struct FieldCase {
-    const char* type;
-    const char* field;
-    const char* value;
-};
-
 TEST(WidgetSceneFields, ReadAndDumpBackUnchanged) {
-    const FieldCase cases[] = {
+    expectRoundTrips({
         {"Canvas", "referenceSize", "[1920, 1080]"},
         {"Canvas", "screenSize", "[800, 600]"},
         {"Widget", "anchor", "[0, 1]"},
@@ -38,12 +32,7 @@ TEST(WidgetSceneFields, ReadAndDumpBackUnchanged) {
         {"TouchStick", "stick", "\"skill\""},
         {"TouchStick", "radius", "80"},
         {"TouchStick", "deadZone", "0"},
-    };
-    for (const FieldCase& c : cases) {
-        SCOPED_TRACE(std::string(c.type) + "." + c.field);
-        const nlohmann::json value = nlohmann::json::parse(c.value);
-        EXPECT_EQ(fieldRoundTrip(c.type, c.field, value), value);
-    }
+    });
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 // registry, so they see fields exactly as scene files write them.
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "app/GameSetup.h"
@@ -67,6 +69,23 @@ inline nlohmann::json fieldRoundTrip(const std::string& type, const std::string&
     SceneFromText s = sceneFromText(objects.dump());
     const Component* c = s.object("/UI/It").components().front().get();
     return c->componentType().fields->find(field)->write(*c);
+}
+
+// A field written in a scene file, and the fields its component cannot do without.
+struct FieldCase {
+    const char* type;
+    const char* field;
+    const char* value;
+    const char* others = "{}";
+};
+
+// Every field reads and dumps back unchanged.
+inline void expectRoundTrips(std::initializer_list<FieldCase> cases) {
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + "." + c.field);
+        const nlohmann::json value = nlohmann::json::parse(c.value);
+        EXPECT_EQ(fieldRoundTrip(c.type, c.field, value, nlohmann::json::parse(c.others)), value);
+    }
 }
 
 } // namespace hex::test
