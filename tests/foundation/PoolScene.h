@@ -15,6 +15,7 @@
 #include "platform/core/Scene.h"
 #include "platform/serial/Describe.h"
 #include "platform/serial/SceneLoader.h"
+#include "tests/support/ComponentAt.h"
 #include "tests/support/TempDir.h"
 
 namespace hex::test {
@@ -51,13 +52,7 @@ struct PoolScene {
         SceneLoader::instantiate(*scene, std::move(loaded));
     }
 
-    template <class T> T& at(const std::string& path) const {
-        GameObject* object = scene->findPath(path);
-        T* component = object ? object->GetComponent<T>() : nullptr;
-        if (!component)
-            throw std::logic_error("the pool test scene has no " + T::type().name + " at " + path);
-        return *component;
-    }
+    template <class T> T& at(const std::string& path) const { return componentAt<T>(*scene, path); }
 
     // The objects the pool's queue holds, front first.
     static std::vector<GameObject*> queue(const ObjPoolNew& pool) {

@@ -20,6 +20,7 @@
 #include "platform/ui/Text.h"
 #include "player/PlayerHealth.h"
 #include "progression/Bullet.h"
+#include "tests/support/ComponentAt.h"
 #include "tests/support/TempDir.h"
 
 namespace hex::test {
@@ -59,13 +60,7 @@ struct PlayerScene {
     }
 
     // Looked up afresh each time: a restart replaces every object.
-    template <class T> T& at(const std::string& path) const {
-        GameObject* object = scene->findPath(path);
-        T* component = object ? object->GetComponent<T>() : nullptr;
-        if (!component)
-            throw std::logic_error("the player test scene has no " + T::type().name + " at " + path);
-        return *component;
-    }
+    template <class T> T& at(const std::string& path) const { return componentAt<T>(*scene, path); }
     Bullet& sheet() const { return at<Bullet>("/Player"); }
     PlayerHealth& health() const { return at<PlayerHealth>("/Player"); }
     Slider& levelBar() const { return at<Slider>("/UI/LevelBar"); }

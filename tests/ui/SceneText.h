@@ -15,6 +15,7 @@
 #include "platform/input/Input.h"
 #include "platform/media/Audio.h"
 #include "platform/serial/SceneLoader.h"
+#include "tests/support/ComponentAt.h"
 
 namespace hex::test {
 
@@ -28,11 +29,7 @@ struct SceneFromText {
         if (!o) throw std::logic_error("test scene has no " + path);
         return *o;
     }
-    template <class T> T& component(const std::string& path) const {
-        T* c = object(path).GetComponent<T>();
-        if (!c) throw std::logic_error("test scene object " + path + " lacks the component");
-        return *c;
-    }
+    template <class T> T& component(const std::string& path) const { return componentAt<T>(*scene, path); }
 };
 
 // `objects` is the text of the scene's "objects" list. `addSystems` runs before the objects are
