@@ -9,7 +9,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/serial/Describe.h"
-#include "platform/ui/PropertyField.h"
+#include "platform/serial/FieldEntries.h"
 #include "platform/ui/TouchStick.h"
 #include "player/Gun.h"
 #include "player/RequiredParts.h"

@@ -8,7 +8,7 @@
 #include "platform/media/AnimationLibrary.h"
 #include "platform/serial/Describe.h"
 #include "platform/serial/SceneError.h"
-#include "platform/ui/PropertyField.h"
+#include "platform/serial/FieldEntries.h"
 
 namespace hex {
 namespace {

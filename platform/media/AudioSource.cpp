@@ -6,7 +6,7 @@
 #include "platform/core/Scene.h"
 #include "platform/media/Audio.h"
 #include "platform/serial/Describe.h"
-#include "platform/ui/PropertyField.h"
+#include "platform/serial/FieldEntries.h"
 
 namespace hex {
 

@@ -11,7 +11,7 @@
 #include "platform/core/Scene.h"
 #include "platform/nav/Navigation.h"
 #include "platform/nav/PathSteering.h"
-#include "platform/physics/CheckedField.h"
+#include "platform/serial/FieldEntries.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/serial/Describe.h"
 #include "platform/tilemap/Tilemap.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/serial/Describe.h"
-#include "platform/ui/PropertyField.h"
+#include "platform/serial/FieldEntries.h"
 
 namespace hex {
 

@@ -2,7 +2,7 @@
 
 #include "platform/serial/Describe.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/PropertyField.h"
+#include "platform/serial/FieldEntries.h"
 
 namespace hex {
 

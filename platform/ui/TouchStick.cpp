@@ -7,7 +7,7 @@
 #include "platform/serial/Describe.h"
 #include "platform/serial/SceneError.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/PropertyField.h"
+#include "platform/serial/FieldEntries.h"
 
 namespace hex {
 

@@ -1,9 +1,12 @@
 #pragma once
-// Field-table entries for values that live behind accessors: fields whose writes go through a
-// setter (a slider clamps its value on every write) and state a scenario may dump but no file or
-// scenario may write (an animator's current state). Gather them in a FieldTable and add it to a
-// Describe<T> chain with fieldsOf().
+// Field-table entries beyond a plain member (Describe<T>::field): fields whose writes go through
+// a setter (a slider clamps its value on every write), state a scenario may dump but no file or
+// scenario may write (an animator's current state), and plain members whose value has a rule (a
+// size above 0), so a file that breaks it gets an error naming the file, object and field instead
+// of a failure in the middle of a step. Gather them in a FieldTable and add it to a Describe<T>
+// chain with fieldsOf().
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "platform/serial/Codecs.h"
@@ -36,6 +39,25 @@ template <class T, class V, class Get> FieldDesc readOnlyField(std::string name,
         ctx.fail("is read-only: it shows what the component is doing");
     };
     desc.write = [get](const Component& c) { return FieldCodec<V>::write(get(static_cast<const T&>(c))); };
+    return desc;
+}
+
+// `ok(const M&) -> bool`; `rule` says what is expected ("expected a number above 0").
+template <class T, class M, class C, class Ok>
+FieldDesc checkedField(std::string name, M C::*member, Ok ok, std::string rule) {
+    static_assert(std::is_base_of_v<C, T>);
+    FieldDesc desc;
+    desc.name = std::move(name);
+    desc.kind = FieldCodec<M>::kind;
+    desc.read = [member, ok, rule](Component& c, const nlohmann::json& v, FieldContext& ctx) {
+        M value = static_cast<T&>(c).*member;
+        FieldCodec<M>::read(v, value, ctx);
+        if (!ok(value)) ctx.fail(rule + ", got " + v.dump());
+        static_cast<T&>(c).*member = std::move(value);
+    };
+    desc.write = [member](const Component& c) {
+        return FieldCodec<M>::write(static_cast<const T&>(c).*member);
+    };
     return desc;
 }
 
