@@ -19,8 +19,6 @@ public:
     // Calls one of this behaviour's published operations later, on game time.
     void Invoke(std::string_view operation, float delay);
     void InvokeRepeating(std::string_view operation, float delay, float period);
-    void CancelInvoke() { scene().invoker().cancel(*this); }
-    bool IsInvoking() const { return scene().invoker().isInvoking(*this); }
 
     float time() const { return scene().time(); }
     float deltaTime() const { return scene().deltaTime(); }

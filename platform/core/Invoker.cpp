@@ -22,11 +22,6 @@ void Invoker::cancel(const Component& owner) {
         if (call.owner == &owner) call.live = false;
 }
 
-bool Invoker::isInvoking(const Component& owner) const {
-    return std::any_of(calls_.begin(), calls_.end(),
-                       [&](const Call& c) { return c.live && c.owner == &owner; });
-}
-
 void Invoker::fireDue() {
     const std::size_t count = calls_.size();
     for (std::size_t i = 0; i < count; ++i) {

@@ -18,7 +18,6 @@ public:
     void invoke(Component& owner, const Operation& op, float delay);
     void invokeRepeating(Component& owner, const Operation& op, float delay, float period);
     void cancel(const Component& owner);
-    bool isInvoking(const Component& owner) const;
     void fireDue();
     void clear() { calls_.clear(); }
 

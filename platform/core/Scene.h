@@ -60,7 +60,6 @@ public:
     // Scene 0 is rebuilt by this function (set by whoever loaded the scene).
     void setSceneBuilder(std::function<void(Scene&)> builder) { builder_ = std::move(builder); }
     void loadScene0() { loadRequested_ = true; }
-    bool loadPending() const { return loadRequested_; }
     // How many times scene 0 has been loaded again (run restarts).
     std::uint64_t reloadCount() const { return reloadCount_; }
 
