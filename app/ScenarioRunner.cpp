@@ -28,7 +28,6 @@ struct Step {
 class StepContext final : public FieldContext {
 public:
     StepContext(GameObject* holder, std::string where) : holder_(holder), where_(std::move(where)) {}
-    GameObject* holder() override { return holder_; }
     GameObject& resolve(std::string_view path) override {
         GameObject* found = holder_ ? resolveObjectPath(*holder_, path) : nullptr;
         if (!found) fail("unresolved reference \"" + std::string(path) + "\"");

@@ -21,8 +21,6 @@ struct ComponentType;
 class FieldContext {
 public:
     virtual ~FieldContext() = default;
-    // The object holding the field (relative paths start here); nullptr while only checking.
-    virtual GameObject* holder() = 0;
     // Resolves "/Abs/Path", "Child/Grandchild" or "../Sibling"; fails when it does not resolve.
     virtual GameObject& resolve(std::string_view path) = 0;
     // Loads a template file named relative to the file being read.

@@ -32,7 +32,6 @@ public:
     CheckContext(std::string where, std::function<TemplateRef(std::string_view)> load,
                  std::map<std::string, TemplateRef>& seen, fs::path dir = {})
         : where_(std::move(where)), load_(std::move(load)), seen_(seen), dir_(std::move(dir)) {}
-    GameObject* holder() override { return nullptr; }
     GameObject& resolve(std::string_view) override {
         fail("internal: references are not resolved while checking");
     }
@@ -56,7 +55,6 @@ class ApplyContext final : public FieldContext {
 public:
     ApplyContext(GameObject& holder, std::string where, const FieldSpec& spec)
         : holder_(holder), where_(std::move(where)), templates_(spec.templates), dir_(spec.baseDir) {}
-    GameObject* holder() override { return &holder_; }
     GameObject& resolve(std::string_view path) override {
         GameObject* found = resolveObjectPath(holder_, path);
         if (!found) fail("unresolved reference \"" + std::string(path) + "\"");
