@@ -55,12 +55,6 @@ const std::string& stringAt(const json& body, const char* key, const std::string
     return body[key].get_ref<const std::string&>();
 }
 
-void checkKeys(const json& body, std::initializer_list<const char*> allowed, const std::string& where) {
-    for (const auto& [key, _] : body.items())
-        if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
-            fail(where, "unknown key \"" + key + "\"");
-}
-
 Step parseStep(const json& value, const std::string& where) {
     if (!value.is_object()) fail(where, "a step is an object");
     if (!value.contains("after") || !value["after"].is_number_integer() || value["after"].get<long>() < 0)
@@ -96,18 +90,18 @@ Step parseStep(const json& value, const std::string& where) {
     } else if (step.action == "press") {
         if (!b.is_string()) fail(where, "\"press\" names a button object by its path");
     } else if (step.action == "set") {
-        checkKeys(b, {"object", "component", "field", "value"}, where);
+        requireKnownKeys(b, {"object", "component", "field", "value"}, where, "key");
         stringAt(b, "object", where);
         stringAt(b, "field", where);
         if (!b.contains("value")) fail(where, "a set needs a \"value\"");
     } else if (step.action == "call") {
-        checkKeys(b, {"object", "component", "op", "args"}, where);
+        requireKnownKeys(b, {"object", "component", "op", "args"}, where, "key");
         stringAt(b, "object", where);
         stringAt(b, "component", where);
         stringAt(b, "op", where);
         if (b.contains("args") && !b["args"].is_array()) fail(where, "\"args\" is a list");
     } else if (step.action == "dump") {
-        checkKeys(b, {"object", "component", "fields"}, where);
+        requireKnownKeys(b, {"object", "component", "fields"}, where, "key");
         stringAt(b, "object", where);
         if (!b.contains("fields") || !b["fields"].is_array() || b["fields"].empty())
             fail(where, "a dump needs a non-empty \"fields\" list");
@@ -117,7 +111,7 @@ Step parseStep(const json& value, const std::string& where) {
             for (const json& f : b["fields"])
                 if (!isObjectField(f.get<std::string>())) fail(where, "unknown object field " + f.dump());
     } else if (step.action == "count") {
-        checkKeys(b, {"tag", "active"}, where);
+        requireKnownKeys(b, {"tag", "active"}, where, "key");
         stringAt(b, "tag", where);
         if (b.contains("active") && !b["active"].is_boolean()) fail(where, "\"active\" is true or false");
     }
@@ -262,7 +256,7 @@ void runScenario(const fs::path& file, std::ostream& out, const TypeRegistry& ty
     const json scenario = readJsonFile(file);
     const std::string name = file.lexically_normal().generic_string();
     if (!scenario.is_object()) fail(name, "a scenario is a JSON object");
-    checkKeys(scenario, {"scene", "sceneInline", "seed", "frameTime", "frames", "steps"}, name);
+    requireKnownKeys(scenario, {"scene", "sceneInline", "seed", "frameTime", "frames", "steps"}, name, "key");
     if (scenario.contains("scene") == scenario.contains("sceneInline"))
         fail(name, "give either \"scene\" or \"sceneInline\"");
     const std::uint32_t seed = scenario.contains("seed") ? scenario["seed"].get<std::uint32_t>() : 1u;

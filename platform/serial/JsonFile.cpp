@@ -1,5 +1,6 @@
 #include "platform/serial/JsonFile.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -27,6 +28,13 @@ nlohmann::json parseJsonText(const std::string& text, const std::string& fileNam
         throw SceneError(fileName + ":" + std::to_string(line) + ":" + std::to_string(column) +
                          ": malformed JSON: " + what);
     }
+}
+
+void requireKnownKeys(const nlohmann::json& object, std::initializer_list<std::string_view> allowed,
+                      const std::string& where, const char* what) {
+    for (const auto& [key, _] : object.items())
+        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
+            throw SceneError(where + ": unknown " + what + " \"" + key + "\"");
 }
 
 nlohmann::json readJsonFile(const std::filesystem::path& path) {

@@ -1,7 +1,5 @@
 #include "platform/serial/SceneLoader.h"
 
-#include <set>
-
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
@@ -125,12 +123,6 @@ private:
     std::string path_;
 };
 
-void checkKeys(const json& value, const std::set<std::string>& allowed, const std::string& where,
-               const char* what) {
-    for (const auto& [key, _] : value.items())
-        if (!allowed.count(key)) failAt(where, std::string("unknown ") + what + " \"" + key + "\"");
-}
-
 glm::vec3 vectorAt(const json& value, const std::string& where, const char* key, int minSize) {
     std::map<std::string, TemplateRef> none;
     CheckContext ctx(where + ": " + key, nullptr, none);
@@ -145,7 +137,8 @@ SceneSettings SceneLoader::parseSettings(const json& value, const std::string& f
     SceneSettings s;
     const std::string where = file + ": settings";
     if (!value.is_object()) failAt(where, "expected an object, got " + describeJsonType(value));
-    checkKeys(value, {"physicsStep", "maxFrame", "gravity", "layers", "ignore", "tags"}, where, "setting");
+    requireKnownKeys(value, {"physicsStep", "maxFrame", "gravity", "layers", "ignore", "tags"}, where,
+                     "setting");
     auto positive = [&](const char* key, float& out) {
         if (!value.contains(key)) return;
         const json& v = value[key];
@@ -253,10 +246,10 @@ ObjectSpec SceneLoader::parseObject(const json& value, const std::string& file, 
     spec.file = file;
     spec.path = (parentPath == "/" ? "" : parentPath) + "/" + spec.name;
     const std::string where = file + ": " + spec.path;
-    checkKeys(value,
-              {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children",
-               "template", "set"},
-              where, "object key");
+    requireKnownKeys(value,
+                     {"name", "tag", "layer", "active", "position", "rotation", "scale", "components",
+                      "children", "template", "set"},
+                     where, "object key");
     if (value.contains("tag")) {
         const json& v = value["tag"];
         if (!v.is_string() || !settings.hasTag(v.get<std::string>()))
@@ -329,7 +322,7 @@ TemplateRef SceneLoader::loadTemplate(const fs::path& path, const SceneSettings&
 std::shared_ptr<const SceneFile> SceneLoader::loadSceneValue(const json& value, const std::string& name,
                                                              const fs::path& dir) {
     if (!value.is_object()) failAt(name, "a scene is an object with \"settings\" and \"objects\"");
-    checkKeys(value, {"settings", "objects"}, name, "scene key");
+    requireKnownKeys(value, {"settings", "objects"}, name, "scene key");
     auto scene = std::make_shared<SceneFile>();
     scene->file = name;
     templates_.clear(); // templates read under other settings must be checked again
