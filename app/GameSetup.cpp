@@ -5,6 +5,7 @@
 #include "platform/serial/SceneError.h"
 
 #include "app/AnimationSetup.h"
+#include "bosses/BossTypes.h"
 #include "enemies/EnemyTypes.h"
 #include "foundation/FoundationTypes.h"
 #include "platform/input/Input.h"
@@ -19,6 +20,7 @@
 #include "player/PlayerTypes.h"
 #include "progression/ProgressionTypes.h"
 #include "projectiles/ProjectileTypes.h"
+#include "runflow/RunflowTypes.h"
 
 namespace hex {
 
@@ -35,6 +37,8 @@ const TypeRegistry& gameTypes() {
         registerPlayerTypes(r);
         registerEnemyTypes(r);
         registerProjectileTypes(r);
+        registerBossTypes(r);
+        registerRunflowTypes(r);
         return r;
     }();
     return registry;

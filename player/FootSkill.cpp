@@ -1,6 +1,7 @@
 #include "player/FootSkill.h"
 
 #include "enemies/Enemy.h"
+#include "foundation/ContactOwner.h"
 #include "foundation/ObjPoolNew.h"
 #include "foundation/Required.h"
 #include "platform/physics/Collider2D.h"
@@ -36,7 +37,7 @@ void FootSkill::Awake() {
 
 void FootSkill::OnTriggerEnter2D(Collider2D& other) {
     if (!other.gameObject().compareTag("Enemy")) return;
-    Enemy* enemy = other.gameObject().GetComponent<Enemy>();
+    Enemy* enemy = contactOwner<Enemy>(other);
     if (!enemy) return;
 
     enemy->heal -= damage * (1.0f + static_cast<float>(gun->bullet2->hit_attack_lv) / 100.0f);
