@@ -4,35 +4,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "enemies/EnemyKindPools.h"
 #include "foundation/ObjPoolNew.h"
 #include "platform/serial/Describe.h"
 #include "progression/Bullet.h"
 
 namespace hex {
-namespace {
-
-struct KindPools {
-    const char* pool;
-    const char* bulletPool; // nullptr: the scene sets it
-};
-
-// Kind 5 has no pool of its own: it shares kind 0's, which then hands out both kinds.
-constexpr std::array<KindPools, 12> kKindPools{{
-    {"Enemy01Pool", nullptr},
-    {"Enemy02Pool", nullptr},
-    {"Enemy03Pool", "Enemy03BulletPool"},
-    {"Enemy04Pool", nullptr},
-    {"Enemy05Pool", nullptr},
-    {"Enemy01Pool", nullptr},
-    {"Enemy07Pool", nullptr},
-    {"Enemy08Pool", nullptr},
-    {"Enemy09Pool", "Enemy08bulletPool"},
-    {"Enemy10Pool", nullptr},
-    {"Enemy11Pool", nullptr},
-    {"Enemy12Pool", nullptr},
-}};
-
-} // namespace
 
 const ComponentType& Enemy::type() {
     static const DescribedType d = Describe<Enemy>("Enemy")
@@ -81,10 +58,10 @@ void Enemy::Start() {
     };
     DeadFXPool = Ref<ObjPoolNew>(poolNamed("PoolEnemyDead")->GetComponent<ObjPoolNew>());
     player = ObjectRef(Find("Player"));
-    if (kind < 0 || kind >= static_cast<int>(kKindPools.size())) return;
-    const KindPools& pools = kKindPools[static_cast<std::size_t>(kind)];
-    pool = ObjectRef(poolNamed(pools.pool));
-    if (pools.bulletPool) bulletPool = ObjectRef(poolNamed(pools.bulletPool));
+    const EnemyKindPools* pools = poolsOfKind(kind);
+    if (!pools) return;
+    pool = ObjectRef(poolNamed(pools->pool));
+    if (pools->bulletPool) bulletPool = ObjectRef(poolNamed(pools->bulletPool));
 }
 
 void Enemy::Update() {
