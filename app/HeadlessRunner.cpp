@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameSetup.h"
+#include "app/RunTally.h"
 #include "platform/serial/Codecs.h"
 #ifdef HEXGUN_WITH_SDL
 #include "platform/sdl/Screenshot.h"
@@ -26,6 +27,7 @@ void runHeadless(const HeadlessOptions& options, std::ostream& out) {
     auto file = loader.loadScene(options.scene);
     auto scene = startScene(file, options.seed);
     Bot bot(options.bot, options.seed);
+    RunTally tally;
 
     const auto frames = static_cast<long>(std::ceil(options.seconds / options.frameTime - 1e-6));
     std::vector<double> frameMicros;
@@ -36,6 +38,7 @@ void runHeadless(const HeadlessOptions& options, std::ostream& out) {
         runFrame(*scene, *file, options.frameTime);
         frameMicros.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+        tally.observe(*scene);
     }
     std::sort(frameMicros.begin(), frameMicros.end());
     const double median = frameMicros.empty() ? 0.0 : frameMicros[frameMicros.size() / 2];
@@ -53,6 +56,9 @@ void runHeadless(const HeadlessOptions& options, std::ostream& out) {
                            {"objects", scene->objects().size()},
                            {"activeObjects", active},
                            {"restarts", scene->reloadCount()},
+                           {"kills", tally.kills},
+                           {"hitsTaken", tally.hitsTaken},
+                           {"moneyEarned", tally.moneyEarned},
                            {"frameMicrosMedian", std::round(median * 10) / 10},
                            {"frameMicrosP99", std::round(p99 * 10) / 10}};
     if (GameObject* player = scene->find("Player"))
