@@ -270,8 +270,13 @@ void PhysicsWorld::step(float dt) {
     w.contacts.beginStep();
     w.prepareStep(dt);
     w.world.Step(dt, kVelocityIterations, kPositionIterations);
+    w.box2dStepMillis += w.world.GetProfile().step;
     w.finishStep();
     w.contacts.endStep(w.world);
+}
+
+double PhysicsWorld::box2dStepMillis() const {
+    return impl_->box2dStepMillis;
 }
 
 std::span<const ContactEvent> PhysicsWorld::events() const {

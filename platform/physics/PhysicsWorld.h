@@ -106,6 +106,9 @@ public:
     // --- Stepping. dt > 0, in seconds; velocity and position iterations 8 and 3. Allocates
     // nothing once the bodies and their contacts have settled into a steady state.
     void step(float dt);
+    // Milliseconds spent inside Box2D's own step, summed over every step so far (Box2D's timer):
+    // what the benchmarks set the rest of a frame's work against.
+    double box2dStepMillis() const;
 
     // The contact events of the last step, valid until the next step: first the End events of
     // contacts that were ended by calls between the steps, in call order; then the Begin and End

@@ -93,6 +93,7 @@ struct PhysicsWorld::Impl {
     std::vector<BodyId> frozen;    // bodies with a frozen axis, in the order they got it
     BodyId nextBody = 1;
     ColliderId nextCollider = 1;
+    double box2dStepMillis = 0.0; // summed over every step, from Box2D's own profile
 };
 
 // Names the call (and the body or collider it is about) in error messages. Cheap to make: the
