@@ -2,11 +2,13 @@
 
 #include "platform/serial/TypeRegistry.h"
 #include "runflow/TimeLevelCtrl.h"
+#include "runflow/TimeLevelLabel.h"
 
 namespace hex {
 
 void registerRunflowTypes(TypeRegistry& registry) {
     registry.add(TimeLevelCtrl::type());
+    registry.add(TimeLevelLabel::type());
 }
 
 } // namespace hex
