@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -110,6 +111,9 @@ struct ShippedSheet {
     std::vector<std::string> frames;
     std::vector<std::string> states;
 };
+void PrintTo(const ShippedSheet& s, std::ostream* os) {
+    *os << s.sheet;
+}
 
 const std::vector<std::string> kEnemyStates = {"Idle", "Run", "Jump", "Attack", "Boom"};
 
@@ -138,20 +142,23 @@ INSTANTIATE_TEST_SUITE_P(
                       enemy("enemy05"), enemy("enemy06"), enemy("enemy07"), enemy("enemy08"),
                       enemy("enemy09"), enemy("enemy10"), enemy("enemy11"), enemy("enemy12"),
                       ShippedSheet{"enemy_bullet", {"orb", "drop"}, {}},
-                      ShippedSheet{"lightning", {"zap0", "ring"}, {"Zap"}},
+                      ShippedSheet{"lightning", {"zap0", "zap1", "zap2", "ring"}, {"Zap"}},
                       ShippedSheet{"turret", {"base", "base_dormant", "barrel", "prompt"}, {}},
                       ShippedSheet{"shell", {"shell"}, {}},
                       ShippedSheet{"magic", {"fire", "ice", "spark"}, {}},
-                      ShippedSheet{"portal", {"portal0"}, {"Open"}}, ShippedSheet{"vine", {"vine"}, {}},
-                      ShippedSheet{"bullet", {"bullet"}, {}}, ShippedSheet{"spark", {}, {"Hit"}},
-                      ShippedSheet{"bomb", {}, {"Fuse"}}, ShippedSheet{"blast", {}, {"Boom"}},
-                      ShippedSheet{"puff", {}, {"Puff"}}),
+                      ShippedSheet{"portal", {"portal0", "portal1", "portal2", "portal3"}, {"Open"}},
+                      ShippedSheet{"vine", {"vine"}, {}}, ShippedSheet{"bullet", {"bullet"}, {}},
+                      ShippedSheet{"spark", {}, {"Hit"}}, ShippedSheet{"bomb", {}, {"Fuse"}},
+                      ShippedSheet{"blast", {}, {"Boom"}}, ShippedSheet{"puff", {}, {"Puff"}}),
     [](const ::testing::TestParamInfo<ShippedSheet>& param) { return std::string(param.param.sheet); });
 
 struct EnemySheet {
     const char* sheet;
     bool flyer;
 };
+void PrintTo(const EnemySheet& s, std::ostream* os) {
+    *os << s.sheet;
+}
 
 class EnemySheetTest : public ShippedArtTest, public ::testing::WithParamInterface<EnemySheet> {};
 
@@ -188,6 +195,9 @@ struct WindUp {
     const char* sheet;
     const char* state;
 };
+void PrintTo(const WindUp& w, std::ostream* os) {
+    *os << w.sheet << " " << w.state;
+}
 
 class WindUpTest : public ShippedArtTest, public ::testing::WithParamInterface<WindUp> {};
 
