@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace hex {
 namespace {
@@ -100,11 +104,135 @@ TEST_F(ShippedArtTest, InterfaceHasStickButtonsAndBar) {
     EXPECT_EQ(sheet("bar").frames.front().name, "frame");
 }
 
+// Every sheet the scenes and templates name, with the frames they show by name and the states
+// their Animators play. A missing name only shows when the game draws a blank, so it is checked here.
+struct ShippedSheet {
+    const char* sheet;
+    std::vector<std::string> frames;
+    std::vector<std::string> states;
+};
+void PrintTo(const ShippedSheet& s, std::ostream* os) {
+    *os << s.sheet;
+}
+
+const std::vector<std::string> kEnemyStates = {"Idle", "Run", "Jump", "Attack", "Boom"};
+
+class ShippedSheetTest : public ShippedArtTest, public ::testing::WithParamInterface<ShippedSheet> {};
+
+TEST_P(ShippedSheetTest, HasTheFramesAndStatesTheGameNames) {
+    const art::Sheet& s = sheet(GetParam().sheet);
+    for (const std::string& name : GetParam().frames) {
+        SCOPED_TRACE("frame " + name);
+        EXPECT_TRUE(std::any_of(s.frames.begin(), s.frames.end(),
+                                [&](const art::Frame& f) { return f.name == name; }));
+    }
+    for (const std::string& state : GetParam().states) {
+        SCOPED_TRACE("state " + state);
+        EXPECT_GT(framesOf(s, state), 0u);
+    }
+}
+
+ShippedSheet enemy(const char* sheet) {
+    return {sheet, {"idle0"}, kEnemyStates};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameSheets, ShippedSheetTest,
+    ::testing::Values(enemy("enemy01"), enemy("enemy02"), enemy("enemy03"), enemy("enemy04"),
+                      enemy("enemy05"), enemy("enemy06"), enemy("enemy07"), enemy("enemy08"),
+                      enemy("enemy09"), enemy("enemy10"), enemy("enemy11"), enemy("enemy12"),
+                      ShippedSheet{"enemy_bullet", {"orb", "drop"}, {}},
+                      ShippedSheet{"lightning", {"zap0", "zap1", "zap2", "ring"}, {"Zap"}},
+                      ShippedSheet{"turret", {"base", "base_dormant", "barrel", "prompt"}, {}},
+                      ShippedSheet{"shell", {"shell"}, {}},
+                      ShippedSheet{"magic", {"fire", "ice", "spark"}, {}},
+                      ShippedSheet{"portal", {"portal0", "portal1", "portal2", "portal3"}, {"Open"}},
+                      ShippedSheet{"vine", {"vine"}, {}}, ShippedSheet{"bullet", {"bullet"}, {}},
+                      ShippedSheet{"spark", {}, {"Hit"}}, ShippedSheet{"bomb", {}, {"Fuse"}},
+                      ShippedSheet{"blast", {}, {"Boom"}}, ShippedSheet{"puff", {}, {"Puff"}}),
+    [](const ::testing::TestParamInfo<ShippedSheet>& param) { return std::string(param.param.sheet); });
+
+struct EnemySheet {
+    const char* sheet;
+    bool flyer;
+};
+void PrintTo(const EnemySheet& s, std::ostream* os) {
+    *os << s.sheet;
+}
+
+class EnemySheetTest : public ShippedArtTest, public ::testing::WithParamInterface<EnemySheet> {};
+
+// Enemy code only sets the flags; the order decides what shows when several are set at once (a
+// bomber swelling while it still flies, a lunge while the run flag lingers).
+TEST_P(EnemySheetTest, ControllerRanksBoomOverAttackOverJumpOverRun) {
+    const art::Sheet& s = sheet(GetParam().sheet);
+    EXPECT_EQ(s.defaultState, "Idle");
+    std::vector<std::string> flags;
+    for (const auto& rule : s.rules) {
+        EXPECT_EQ(rule.flag, rule.state);
+        flags.push_back(rule.flag);
+    }
+    EXPECT_EQ(flags, (std::vector<std::string>{"Boom", "Attack", "Jump", "Run"}));
+}
+
+// Templates place the picture from the pivot: walkers stand on their feet, flyers hang at their
+// middle.
+TEST_P(EnemySheetTest, PivotsAtTheFeetOrTheMiddleOfAFlyer) {
+    const art::Sheet& s = sheet(GetParam().sheet);
+    EXPECT_EQ(s.pivotX, s.frameWidth / 2);
+    EXPECT_EQ(s.pivotY, GetParam().flyer ? s.frameHeight / 2 : s.frameHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, EnemySheetTest,
+    ::testing::Values(EnemySheet{"enemy01", true}, EnemySheet{"enemy02", false}, EnemySheet{"enemy03", false},
+                      EnemySheet{"enemy04", false}, EnemySheet{"enemy05", false}, EnemySheet{"enemy06", true},
+                      EnemySheet{"enemy07", false}, EnemySheet{"enemy08", true}, EnemySheet{"enemy09", false},
+                      EnemySheet{"enemy10", true}, EnemySheet{"enemy11", false}, EnemySheet{"enemy12", true}),
+    [](const ::testing::TestParamInfo<EnemySheet>& param) { return std::string(param.param.sheet); });
+
+struct WindUp {
+    const char* sheet;
+    const char* state;
+};
+void PrintTo(const WindUp& w, std::ostream* os) {
+    *os << w.sheet << " " << w.state;
+}
+
+class WindUpTest : public ShippedArtTest, public ::testing::WithParamInterface<WindUp> {};
+
+// The warnings a player reacts to (the bomber about to blow, the blade-wielder about to blink or
+// lunge) must change shape from their first frame to the next, not only colour, or they vanish
+// for a player who cannot tell the colours apart.
+TEST_P(WindUpTest, ChangesSilhouetteBetweenItsFirstTwoFrames) {
+    const art::Sheet& s = sheet(GetParam().sheet);
+    const auto animation = std::find_if(s.animations.begin(), s.animations.end(),
+                                        [&](const art::Animation& a) { return a.name == GetParam().state; });
+    ASSERT_NE(animation, s.animations.end());
+    const auto silhouette = [&](int frame) {
+        std::vector<bool> mask;
+        for (const art::Rgba& pixel : s.frames[static_cast<std::size_t>(frame)].pixels)
+            mask.push_back(pixel.a != 0);
+        return mask;
+    };
+    ASSERT_GE(animation->frames.size(), 2u);
+    EXPECT_NE(silhouette(animation->frames[0]), silhouette(animation->frames[1]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Warnings, WindUpTest,
+                         ::testing::Values(WindUp{"enemy10", "Boom"}, WindUp{"enemy11", "Idle"},
+                                           WindUp{"enemy11", "Attack"}),
+                         [](const ::testing::TestParamInfo<WindUp>& param) {
+                             return std::string(param.param.sheet) + "_" + param.param.state;
+                         });
+
 TEST(ShippedSoundsTest, EveryGameSoundIsThereAndRenders) {
     const auto path = (kToolsDir / "sfxgen" / "sounds.json").string();
     const auto recipes = sfx::readRecipeFile(path);
-    for (const char* name : {"shot", "reload", "hurt", "jump", "stomp", "bomb_throw", "blast", "hit",
-                             "pickup", "coin", "levelup", "tile_break"}) {
+    for (const char* name :
+         {"shot",        "reload", "hurt",  "jump",    "stomp",      "bomb_throw", "blast",
+          "hit",         "pickup", "coin",  "levelup", "tile_break", "enemy_shot", "turret_shot",
+          "turret_wake", "zap",    "blink", "lunge",   "fuse",       "magic"}) {
         SCOPED_TRACE(name);
         const auto it =
             std::find_if(recipes.begin(), recipes.end(), [&](const auto& r) { return r.name == name; });
@@ -113,6 +241,23 @@ TEST(ShippedSoundsTest, EveryGameSoundIsThereAndRenders) {
         EXPECT_TRUE(std::any_of(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; }));
         // Effects are short: anything past two seconds is a slip in the recipe.
         EXPECT_LT(samples.size(), static_cast<std::size_t>(2 * sfx::kSampleRate));
+    }
+}
+
+// The enemies, the turret and the magic play over the witch's own gun, which must stay the
+// loudest of the frequent sounds.
+TEST(ShippedSoundsTest, EnemySoundsAreNoLouderThanTheShot) {
+    const auto recipes = sfx::readRecipeFile((kToolsDir / "sfxgen" / "sounds.json").string());
+    const auto volume = [&](const std::string& name) {
+        const auto it =
+            std::find_if(recipes.begin(), recipes.end(), [&](const auto& r) { return r.name == name; });
+        if (it == recipes.end()) throw std::runtime_error("no sound " + name);
+        return it->volume;
+    };
+    for (const char* name :
+         {"enemy_shot", "turret_shot", "turret_wake", "zap", "blink", "lunge", "fuse", "magic"}) {
+        SCOPED_TRACE(name);
+        EXPECT_LE(volume(name), volume("shot"));
     }
 }
 
