@@ -2,11 +2,13 @@
 
 #include "platform/serial/TypeRegistry.h"
 #include "runflow/TimeLevelCtrl.h"
+#include "runflow/TimeTimer.h"
 
 namespace hex {
 
 void registerRunflowTypes(TypeRegistry& registry) {
     registry.add(TimeLevelCtrl::type());
+    registry.add(TimeTimer::type());
 }
 
 } // namespace hex
