@@ -71,12 +71,12 @@ TEST_P(Visits, EachContactBeginHurtsOnceWithinTheWitchsCooldown) {
         EXPECT_TRUE(drop == kHitAtk || drop == kHitAtk - 1) << drop << " (a regenerated point may land too)";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Visits,
-                         ::testing::Values(VisitCase{"StayingInsideHurtsOnce", 3 * kPerSecond, 0, 0, 1},
-                                           VisitCase{"BackAfterTheCooldownHurtsAgain", 10, kPerSecond + 10,
-                                                     kPerSecond, 2},
-                                           VisitCase{"BackWithinTheCooldownIsIgnored", 5, 10, 2 * kPerSecond, 1}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Visits,
+    ::testing::Values(VisitCase{"StayingInsideHurtsOnce", 3 * kPerSecond, 0, 0, 1},
+                      VisitCase{"BackAfterTheCooldownHurtsAgain", 10, kPerSecond + 10, kPerSecond, 2},
+                      VisitCase{"BackWithinTheCooldownIsIgnored", 5, 10, 2 * kPerSecond, 1}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct TouchCase {
     const char* name;
@@ -90,8 +90,7 @@ json boxTagged(const char* tag) {
     return {{"name", "Toucher"},
             {"tag", tag},
             {"position", {kAway.x + 40.0f, kAway.y}},
-            {"components",
-             {{{"type", "Rigidbody2D"}}, {{"type", "BoxCollider2D"}, {"size", {0.6, 0.6}}}}}};
+            {"components", {{{"type", "Rigidbody2D"}}, {{"type", "BoxCollider2D"}, {"size", {0.6, 0.6}}}}}};
 }
 
 TEST_P(Touchers, OnlyAColliderTaggedPlayerHurtsTheWitch) {
@@ -107,12 +106,12 @@ TEST_P(Touchers, OnlyAColliderTaggedPlayerHurtsTheWitch) {
     EXPECT_EQ(static_cast<int>(drops(rig, kPerSecond).size()), c.hits);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Touchers,
-    ::testing::Values(TouchCase{"AnotherPlayerTaggedCollider", boxTagged("Player"), 1},
-                      TouchCase{"AnEnemy", crateAt("Toucher", {kAway.x + 40.0f, kAway.y}), 0},
-                      TouchCase{"AnUntaggedCollider", boxTagged("Untagged"), 0}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Touchers,
+                         ::testing::Values(TouchCase{"AnotherPlayerTaggedCollider", boxTagged("Player"), 1},
+                                           TouchCase{"AnEnemy",
+                                                     crateAt("Toucher", {kAway.x + 40.0f, kAway.y}), 0},
+                                           TouchCase{"AnUntaggedCollider", boxTagged("Untagged"), 0}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct MissingCase {
     const char* name;
@@ -139,11 +138,11 @@ TEST_P(MissingHealth, IsASceneErrorNamingTheFieldBeforeTheFirstFrame) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MissingHealth,
-                         ::testing::Values(MissingCase{"NoPlayerObject", nullptr, "no such object"},
-                                           MissingCase{"PlayerWithoutHealth", {{"name", "Player"}},
-                                                       "\"Player\" has none"}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MissingHealth,
+    ::testing::Values(MissingCase{"NoPlayerObject", nullptr, "no such object"},
+                      MissingCase{"PlayerWithoutHealth", {{"name", "Player"}}, "\"Player\" has none"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
 } // namespace hex::test

@@ -17,11 +17,12 @@ using nlohmann::json;
 constexpr float kFrame = 0.05f;
 
 json markerScene(const json& marker) {
-    return {{"settings", {{"physicsStep", kFrame}}},
-            {"objects",
-             {{{"name", "Pool"},
-               {"components", {{{"type", "ObjPoolNew"}, {"objectToPool", "thing.json"}, {"startAmount", 0}}}}},
-              marker}}};
+    return {
+        {"settings", {{"physicsStep", kFrame}}},
+        {"objects",
+         {{{"name", "Pool"},
+           {"components", {{{"type", "ObjPoolNew"}, {"objectToPool", "thing.json"}, {"startAmount", 0}}}}},
+          marker}}};
 }
 
 struct Markers : ::testing::Test {
@@ -108,7 +109,8 @@ TEST_P(Stream, FiveSpawnsPerRealSecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Stream,
-                         ::testing::Values(StreamCase{"TimeScaleOne", 1.0f}, StreamCase{"TimeScaleZero", 0.0f},
+                         ::testing::Values(StreamCase{"TimeScaleOne", 1.0f},
+                                           StreamCase{"TimeScaleZero", 0.0f},
                                            StreamCase{"TimeScaleHalf", 0.5f}),
                          [](const auto& test) { return std::string(test.param.name); });
 
