@@ -1,6 +1,7 @@
 // The difficulty clock: one level per `cd` seconds of frame time, at most one a frame with the
 // surplus carried over, from level 0 before the first frame; a `cd` that is not above 0 is
 // refused at load. Frames of 1/64 s, which a float sums exactly.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "runflow/TimeLevelCtrl.h"
@@ -10,6 +11,7 @@ namespace hex::test {
 namespace {
 
 using nlohmann::json;
+using ::testing::HasSubstr;
 
 constexpr float kFrame = 1.0f / 64.0f;
 
@@ -83,10 +85,8 @@ TEST_P(RefusedCd, AtLoadNamingTheFileObjectAndField) {
         game.load(clockScene(GetParam().fields));
         FAIL() << "expected a scene error";
     } catch (const SceneError& e) {
-        EXPECT_NE(
-            std::string(e.what()).find(std::string(GameScene::kFile) + ": /TimeLevel: TimeLevelCtrl.cd:"),
-            std::string::npos)
-            << e.what();
+        EXPECT_THAT(e.what(), HasSubstr(std::string(GameScene::kFile) + ": /TimeLevel: "));
+        EXPECT_THAT(e.what(), HasSubstr("TimeLevelCtrl.cd: expected a number above 0"));
     }
 }
 
