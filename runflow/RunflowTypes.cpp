@@ -1,14 +1,18 @@
 #include "runflow/RunflowTypes.h"
 
 #include "platform/serial/TypeRegistry.h"
+#include "runflow/RunflowSceneRules.h"
 #include "runflow/TimeLevelCtrl.h"
 #include "runflow/TimeLevelLabel.h"
+#include "runflow/TimeTimer.h"
 
 namespace hex {
 
 void registerRunflowTypes(TypeRegistry& registry) {
     registry.add(TimeLevelCtrl::type());
     registry.add(TimeLevelLabel::type());
+    registry.add(TimeTimer::type());
+    addRunflowSceneRules(registry);
 }
 
 } // namespace hex

@@ -7,6 +7,7 @@
 #include "platform/serial/JsonFile.h"
 #include "platform/serial/ObjectPath.h"
 #include "platform/serial/SceneError.h"
+#include "platform/serial/SceneRules.h"
 #include "platform/serial/TypeRegistry.h"
 
 namespace hex {
@@ -132,6 +133,11 @@ glm::vec3 vectorAt(const json& value, const std::string& where, const char* key,
 }
 
 } // namespace
+
+const ObjectSpec* templateSpec(const Template& tmpl) {
+    const auto* spec = dynamic_cast<const SpecTemplate*>(&tmpl);
+    return spec ? &spec->root_ : nullptr;
+}
 
 SceneSettings SceneLoader::parseSettings(const json& value, const std::string& file) {
     SceneSettings s;
@@ -331,6 +337,7 @@ std::shared_ptr<const SceneFile> SceneLoader::loadSceneValue(const json& value, 
         failAt(name, "a scene needs an \"objects\" list");
     for (const json& object : value["objects"])
         scene->objects.push_back(parseObject(object, name, dir, "", scene->settings));
+    checkSceneRules(registry_, *scene);
     return scene;
 }
 

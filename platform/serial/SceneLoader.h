@@ -8,6 +8,8 @@
 //               "components": [ { "type": T, field: value, ... } ], "children": [ object, ... ] }
 //             or { "template": "path.json", "set": { T: { field: value } }, ...overrides }
 // Template file: one object.
+// After the checks of each field, the scene rules registered in the TypeRegistry run over the
+// whole loaded scene (platform/serial/SceneRules.h).
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -61,11 +63,14 @@ struct SceneFile {
     std::vector<ObjectSpec> objects;
 };
 
+// The object a template read by a SceneLoader describes; nullptr for a template made otherwise.
+const ObjectSpec* templateSpec(const Template& tmpl);
+
 class SceneLoader {
 public:
     explicit SceneLoader(const TypeRegistry& registry) : registry_(registry) {}
 
-    // Throws SceneError naming file, object, component and field.
+    // Throws SceneError naming file, object, component and field (also for a broken scene rule).
     std::shared_ptr<const SceneFile> loadScene(const std::filesystem::path& file);
     // A scene given as a JSON value; paths inside it are relative to `baseDir`.
     std::shared_ptr<const SceneFile> loadSceneValue(const nlohmann::json& scene, const std::string& name,

@@ -59,6 +59,14 @@ struct WitchRig {
         dir.write("crate.json", R"({"name": "Crate", "tag": "Enemy", "layer": "Enemy", "components": [
             {"type": "Rigidbody2D", "bodyType": "kinematic"}, {"type": "BoxCollider2D", "size": [0.6, 0.6]},
             {"type": "Enemy", "baseHealth": 1000, "money": 3, "kind": 1}]})");
+        // Each kind's pool holds that kind: the loader refuses a pool whose enemies would go
+        // back to another pool at death.
+        dir.write("crate0.json", R"({"name": "Crate", "tag": "Enemy", "layer": "Enemy", "components": [
+            {"type": "Rigidbody2D", "bodyType": "kinematic"}, {"type": "BoxCollider2D", "size": [0.6, 0.6]},
+            {"type": "Enemy", "baseHealth": 1000, "money": 3, "kind": 0}]})");
+        dir.write("crate5.json", R"({"name": "Crate", "tag": "Enemy", "layer": "Enemy", "components": [
+            {"type": "Rigidbody2D", "bodyType": "kinematic"}, {"type": "BoxCollider2D", "size": [0.6, 0.6]},
+            {"type": "Enemy", "baseHealth": 1000, "money": 3, "kind": 5}]})");
 
         json ctrl = {{"type", "PlayerCtrl"}, {"playerSprite", "Sprite"},
                      {"gun", "GunPivot"},    {"gunPoint", "GunPivot/GunPoint"},
@@ -106,9 +114,9 @@ struct WitchRig {
         objects.push_back(pool("PoolBoom", "bomb.json", 2));
         objects.push_back(pool("PoolPuff", "puff.json", 2));
         objects.push_back(pool("PoolEnemyDead", "dead.json", 2));
-        objects.push_back(pool("Enemy01Pool", "crate.json", 0));
+        objects.push_back(pool("Enemy01Pool", "crate0.json", 0));
         objects.push_back(pool("Enemy02Pool", "crate.json", 0));
-        objects.push_back(pool("Enemy06Pool", "crate.json", 0));
+        objects.push_back(pool("Enemy06Pool", "crate5.json", 0));
         objects.push_back(json::parse(R"({"name": "Player", "tag": "Player", "layer": "Player",
           "components": [
             {"type": "Rigidbody2D", "bodyType": "dynamic", "gravityScale": 0, "freezeRotation": true},
