@@ -43,7 +43,8 @@ struct BallRig {
             rig.dir.write("ball" + std::to_string(kind) + ".json", ballTemplate(kind).dump());
         rig.extraObjects = json::array();
         for (int kind = 0; kind < kMagicKinds; ++kind)
-            rig.extraObjects.push_back(poolObject(kPools[kind], templates[static_cast<std::size_t>(kind)], 1));
+            rig.extraObjects.push_back(
+                poolObject(kPools[kind], templates[static_cast<std::size_t>(kind)], 1));
         for (const json& e : extra)
             rig.extraObjects.push_back(e);
         rig.build();
@@ -129,7 +130,8 @@ TEST_P(Parts, APartIsHurtThroughItsOwnersHealthOrPassedBy) {
     json owner = {{"name", "Owner"}, {"position", {kLaunch.x, kLaunch.y + 2}}, {"components", json::array()}};
     if (std::string(c.owner) == "Enemy")
         owner["components"].push_back({{"type", "Enemy"}, {"baseHealth", 1000}, {"kind", 1}});
-    if (std::string(c.owner) == "BossHealth") owner["components"].push_back({{"type", "BossHealth"}, {"heal", 1000}});
+    if (std::string(c.owner) == "BossHealth")
+        owner["components"].push_back({{"type", "BossHealth"}, {"heal", 1000}});
     owner["children"] = {{{"name", "Part"},
                           {"tag", c.tag},
                           {"layer", "Enemy"},
@@ -152,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Parts,
                          ::testing::Values(PartCase{"ABossPartOfAnEnemy", "Boss", "Enemy", 500.0f},
                                            PartCase{"ABossPartOfABossHealth", "Boss", "BossHealth", 500.0f},
                                            PartCase{"ABossPartOfNothing", "Boss", "", 0.0f},
-                                           PartCase{"AnEnemyPartOfABossHealthIsNoBoss", "Enemy", "BossHealth", 0.0f},
+                                           PartCase{"AnEnemyPartOfABossHealthIsNoBoss", "Enemy", "BossHealth",
+                                                    0.0f},
                                            PartCase{"AnUntaggedPartOfAnEnemy", "Untagged", "Enemy", 0.0f}),
                          [](const auto& test) { return std::string(test.param.name); });
 
