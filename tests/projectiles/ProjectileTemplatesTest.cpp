@@ -74,6 +74,7 @@ TEST(TurretTemplate, ADormantTurretsAreaSeesTheWitchAndWakesOnW) {
     t.rig.frames(1);
     EXPECT_TRUE(pao.alive);
     EXPECT_FALSE(t.rig.object("/Dormant/Prompt").activeSelf());
+    EXPECT_EQ(t.rig.object("/Dormant").GetComponent<AudioSource>()->plays(), 1) << "the wake sound";
 }
 
 struct BallCase {
@@ -86,12 +87,17 @@ class BallTemplates : public ::testing::TestWithParam<BallCase> {};
 
 TEST_P(BallTemplates, TheGunsBallsHitAnEnemyAboveTheWitch) {
     TemplateRig t;
-    t.rig.gunFields = {{"magicCD", 0.5}};
+    t.rig.gunFields = {{"magicCD", 1}};
     t.rig.sheetFields = {{GetParam().level, 1}};
     t.extra = {dummyAt("Above", {0.0f, 4.5f})};
     t.build();
-    t.rig.frames(60); // one cast after 0.5 s; a ball at 8 units per second or more gets there
+    t.rig.frames(80); // one cast after 1 s; a ball at 8 units per second or more gets there
     EXPECT_FLOAT_EQ(t.heal("/Above"), 10000.0f - GetParam().damage);
+    int sounds = 0;
+    for (const char* pool : {"/MagicPool01", "/MagicPool02", "/MagicPool03"})
+        for (Transform* ball : t.rig.object(pool).transform().children())
+            sounds += ball->gameObject().GetComponent<AudioSource>()->plays();
+    EXPECT_EQ(sounds, 1) << "one cast, one ball, one sound";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BallTemplates,
