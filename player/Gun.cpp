@@ -1,19 +1,23 @@
 #include "player/Gun.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <string>
 
 #include "foundation/ObjPoolNew.h"
 #include "foundation/Required.h"
 #include "platform/media/AudioSource.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/serial/Describe.h"
+#include "platform/serial/FieldEntries.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TouchStick.h"
 #include "player/PlayerCtrl.h"
 #include "player/RequiredParts.h"
 #include "progression/Bullet.h"
+#include "projectiles/MagicBall.h"
 #include "projectiles/PlayerBullet.h"
 
 namespace hex {
@@ -30,6 +34,22 @@ constexpr std::array<float, 10> kReloadBar{0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0
 glm::quat zTurn(float degrees) {
     return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f));
 }
+
+// Which stat-sheet level casts which ball kind: the fire ball burns through (300 a hit, flies
+// on), the ice shard is the heavy blow that shatters (500, used up), the spark is the light
+// one that passes through everything (100, flies on).
+struct MagicLevel {
+    int Bullet::*level;
+    const char* name;
+    int kind;
+};
+constexpr std::array<MagicLevel, 3> kMagicLevels{{
+    {&Bullet::fire_ball_lv, "fire_ball_lv", 0},
+    {&Bullet::ice_ball_lv, "ice_ball_lv", 1},
+    {&Bullet::lightning_lv, "lightning_lv", 2},
+}};
+constexpr float kFullCircle = 360.0f;
+constexpr float kUpToRight = -90.0f; // turns a ball's flight axis (up) onto the muzzle's aim (right)
 
 } // namespace
 
@@ -53,11 +73,15 @@ const ComponentType& Gun::type() {
                                        .field("reBulleting", &Gun::reBulleting)
                                        .field("autocd", &Gun::autocd)
                                        .field("bullet2", &Gun::bullet2)
+                                       .fieldsOf(FieldTable{{checkedField<Gun>(
+                                           "magicCD", &Gun::magicCD, [](float s) { return s > 0.0f; },
+                                           "expected a number of seconds above 0")}})
                                        .op("Shoot", &Gun::Shoot)
                                        .op("ShootRandom", &Gun::ShootRandom)
                                        .op("ReBullet", &Gun::ReBullet)
                                        .op("TouzhiBoom", &Gun::TouzhiBoom)
                                        .op("MobileSkill", &Gun::MobileSkill)
+                                       .op("CastMagic", &Gun::CastMagic)
                                        .done();
     return d.type;
 }
@@ -83,6 +107,11 @@ void Gun::Start() {
     timer = 0.0f;
     bulletTimer = bulletTimerMax;
     boomTimer = -1.0f - boomCD;
+    magicTimer = time();
+    for (std::size_t kind = 0; kind < magicPools.size(); ++kind) {
+        GameObject* holder = Find(kMagicKindTable[kind].pool);
+        magicPools[kind] = Ref<ObjPoolNew>(holder ? holder->GetComponent<ObjPoolNew>() : nullptr);
+    }
 }
 
 float Gun::throwCooldownFactor() const {
@@ -110,6 +139,19 @@ void Gun::Update() {
     if (autoThrows >= 1 && time() - autocd > kAutoThrowPeriod / static_cast<float>(autoThrows)) {
         autocd = time();
         TouzhiBoom();
+    }
+
+    const Bullet& sheet = *bullet2;
+    const bool granted = std::any_of(kMagicLevels.begin(), kMagicLevels.end(),
+                                     [&](const MagicLevel& m) { return sheet.*m.level > 0; });
+    if (granted) {
+        if (magicCD <= 0.0f)
+            throw std::logic_error(gameObject().path() +
+                                   ": Gun.magicCD: must be above 0 once the stat sheet grants magic balls");
+        if (time() - magicTimer >= magicCD) {
+            magicTimer = time();
+            CastMagic();
+        }
     }
 }
 
@@ -180,6 +222,24 @@ void Gun::MobileSkill() {
     if (time() - boomTimer > boomCD * throwCooldownFactor()) {
         boomTimer = time();
         TouzhiBoom();
+    }
+}
+
+void Gun::CastMagic() {
+    const Transform& muzzle = firePoint->transform();
+    for (const MagicLevel& m : kMagicLevels) {
+        const int balls = (*bullet2).*m.level;
+        if (balls <= 0) continue;
+        ObjPoolNew* pool = magicPools[static_cast<std::size_t>(m.kind)].get();
+        if (!pool)
+            throw std::logic_error(gameObject().path() + ": Gun: " + m.name + " " + std::to_string(balls) +
+                                   " casts balls from \"" +
+                                   kMagicKindTable[static_cast<std::size_t>(m.kind)].pool +
+                                   "\": needs an active object of that name carrying an ObjPoolNew");
+        for (int ball = 0; ball < balls; ++ball) {
+            const float turn = kFullCircle * static_cast<float>(ball) / static_cast<float>(balls);
+            pool->SpawnObject(muzzle.position(), zTurn(turn) * muzzle.rotation() * zTurn(kUpToRight));
+        }
     }
 }
 

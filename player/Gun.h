@@ -8,6 +8,13 @@
 // There is one gun: `instance` is set when it is created and cleared when it is destroyed;
 // bullets go back to `instance->bulletPool`. Needs an AudioSource (the reload sound) on its own
 // object; the bullet pool's template carries a PlayerBullet, the bomb pool's a Rigidbody2D.
+//
+// Magic: once every `magicCD` seconds the gun casts the magic balls the stat sheet grants, one
+// ball per level of fire_ball_lv (kind 0), ice_ball_lv (kind 1) and lightning_lv (kind 2),
+// from the kinds' pools found by name. The balls of one kind leave evenly round the circle, the
+// first along the aim. A missing pool, or no `magicCD`, is a std::logic_error once a level asks.
+#include <array>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Handle.h"
 #include "platform/input/Input.h"
@@ -43,6 +50,8 @@ public:
     float autocd = 0.0f; // game time of the last automatic throw
     Ref<Bullet> bullet2; // the stat sheet
 
+    float magicCD = 0.0f; // seconds between two casts of magic balls; above 0
+
     // One aimed bullet, turned by the side-shot levels; spends nothing (Update spends the shot).
     void Shoot();
     // One bullet in a random whole-degree direction; spends nothing.
@@ -54,6 +63,8 @@ public:
     void TouzhiBoom();
     // The skill control's throw, once its cooldown has passed.
     void MobileSkill();
+    // Casts the magic balls of the stat sheet's levels now, no cooldown test.
+    void CastMagic();
 
     void Awake();
     void Start();
@@ -66,6 +77,9 @@ private:
     float throwCooldownFactor() const;
 
     float timer = 0.0f; // seconds until the next aimed shot may fire
+
+    float magicTimer = 0.0f;                   // game time of the last cast (of the set-up before the first)
+    std::array<Ref<ObjPoolNew>, 3> magicPools; // by ball kind; empty when the scene has none
 };
 
 } // namespace hex

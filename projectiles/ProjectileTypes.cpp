@@ -1,12 +1,20 @@
 #include "projectiles/ProjectileTypes.h"
 
 #include "platform/serial/TypeRegistry.h"
+#include "projectiles/Enemy08Bullet.h"
+#include "projectiles/MagicBall.h"
+#include "projectiles/Pao.h"
+#include "projectiles/PaoBullet.h"
 #include "projectiles/PlayerBullet.h"
 
 namespace hex {
 
 void registerProjectileTypes(TypeRegistry& registry) {
     registry.add(PlayerBullet::type());
+    registry.add(Pao::type());
+    registry.add(PaoBullet::type());
+    registry.add(MagicBall::type());
+    registry.add(Enemy08Bullet::type());
 }
 
 } // namespace hex

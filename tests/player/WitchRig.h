@@ -43,6 +43,11 @@ struct WitchRig {
     // More root objects (enemies, ceilings), as scene-file objects.
     json extraObjects = json::array();
     int bulletCopies = 8;
+    // Layers after the rig's own (numbered on from "Bomb" = 5), layer pairs that never meet, and
+    // tags, for scenes with more kinds of things in them.
+    json moreLayers = json::array();
+    json moreIgnore = json::array();
+    json moreTags = json::array();
 
     TempDir dir;
     std::unique_ptr<Scene> scene;
@@ -149,7 +154,7 @@ struct WitchRig {
             {"name": "BombIndicator", "components": [{"type": "Image", "fillDirection": "radial"}]},
             {"name": "ReloadBar", "active": false, "components": [{"type": "Slider", "minValue": 0, "maxValue": 1}]}]})"));
 
-        const json file = {
+        json file = {
             {"settings",
              {{"physicsStep", kStep},
               {"gravity", {0, 0}},
@@ -157,6 +162,13 @@ struct WitchRig {
               {"ignore", json::array({json::array({"Player", "Enemy"}), json::array({"Player", "Bomb"})})},
               {"tags", {"Player", "Enemy", "Floor", "PlayerBullet"}}}},
             {"objects", objects}};
+        json& settings = file["settings"];
+        for (const json& layer : moreLayers)
+            settings["layers"].push_back(layer);
+        for (const json& pair : moreIgnore)
+            settings["ignore"].push_back(pair);
+        for (const json& tag : moreTags)
+            settings["tags"].push_back(tag);
         SceneLoader loader(gameTypes());
         scene = startScene(loader.loadSceneValue(file, "witch.json", dir.path()), 7);
         return *scene;
