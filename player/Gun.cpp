@@ -53,6 +53,7 @@ const ComponentType& Gun::type() {
                                        .field("reBulleting", &Gun::reBulleting)
                                        .field("autocd", &Gun::autocd)
                                        .field("bullet2", &Gun::bullet2)
+                                       .field("skillCtrl", &Gun::skillCtrl)
                                        .op("Shoot", &Gun::Shoot)
                                        .op("ShootRandom", &Gun::ShootRandom)
                                        .op("ReBullet", &Gun::ReBullet)
@@ -105,6 +106,10 @@ void Gun::Update() {
     dial.setFillAmount((time() - boomTimer) / boomCD * throwCooldownFactor());
     const Color& wanted = dial.fillAmount() == 1.0f ? kReadyColor : kCoolingColor;
     if (dial.color != wanted) dial.color = wanted;
+
+    const bool aimedNow = input->stick(skillCtrl) != glm::vec2(0.0f);
+    if (skillAimed && !aimedNow) MobileSkill();
+    skillAimed = aimedNow;
 
     const int autoThrows = bullet2->auto_boom;
     if (autoThrows >= 1 && time() - autocd > kAutoThrowPeriod / static_cast<float>(autoThrows)) {

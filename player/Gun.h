@@ -3,7 +3,8 @@
 // pivot). It fires pooled bullets along the fire point's right axis while the right stick is
 // pushed past x² + y² > 0.2, one magazine shot each `cd` seconds; reloads the magazine over
 // eleven physics steps with a bar; and throws bombs from a second pool, from the skill control
-// with a cooldown or on its own when the stat sheet grants automatic throws.
+// with a cooldown (the skill button, or letting go of the skill stick) or on its own when the
+// stat sheet grants automatic throws.
 //
 // There is one gun: `instance` is set when it is created and cleared when it is destroyed;
 // bullets go back to `instance->bulletPool`. Needs an AudioSource (the reload sound) on its own
@@ -42,6 +43,9 @@ public:
     bool reBulleting = false;
     float autocd = 0.0f; // game time of the last automatic throw
     Ref<Bullet> bullet2; // the stat sheet
+    // The skill stick aims the throw while held (the controller turns the gun with it); letting
+    // it go throws, as MobileSkill, toward where it last pointed.
+    Stick skillCtrl = Stick::Skill;
 
     // One aimed bullet, turned by the side-shot levels; spends nothing (Update spends the shot).
     void Shoot();
@@ -65,7 +69,8 @@ private:
     void spawnBullet(float turnDegrees, bool aimed);
     float throwCooldownFactor() const;
 
-    float timer = 0.0f; // seconds until the next aimed shot may fire
+    float timer = 0.0f;      // seconds until the next aimed shot may fire
+    bool skillAimed = false; // the skill stick was off centre last frame
 };
 
 } // namespace hex

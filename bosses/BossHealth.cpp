@@ -1,0 +1,16 @@
+#include "bosses/BossHealth.h"
+
+#include "platform/serial/Describe.h"
+
+namespace hex {
+
+const ComponentType& BossHealth::type() {
+    static const DescribedType d = Describe<BossHealth>("BossHealth").field("heal", &BossHealth::heal).done();
+    return d.type;
+}
+
+void BossHealth::Update() {
+    if (heal <= 0.0f) scene().destroy(gameObject());
+}
+
+} // namespace hex
