@@ -35,7 +35,7 @@ std::string flyingShot(float moveSpeed, const std::string& boss = "null") {
 struct ShotRig : WitchRig {
     explicit ShotRig(float moveSpeed = 25.0f, const std::string& boss = "null") {
         shotTemplate = flyingShot(moveSpeed, boss);
-        start = {-30.0f, kStandY}; // the witch stands well away from the shots
+        start = {-30.0f, kStandY};                  // the witch stands well away from the shots
         sheetFields = {{"attack_bullet_cer", 0.5}}; // 50 a hit at attack 100
     }
 
@@ -91,13 +91,14 @@ TEST_P(Pierce, EachHitLowersTheCounterAndTheLastUsesTheBulletUp) {
         << "one hit effect per hit";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Pierce,
-                         ::testing::Values(PierceCase{"NoPierceFirstCrateUsesItUp", 0, 3, false, 1, true, 0},
-                                           PierceCase{"PierceOnePassesOneCrate", 1, 3, false, 2, true, 0},
-                                           PierceCase{"PierceThreeOutlastsThreeCrates", 3, 3, false, 3, false, 1},
-                                           PierceCase{"NoPierceStopsAtTheFloor", 0, 0, true, 0, true, 0},
-                                           PierceCase{"PiercingBulletPassesTheFloor", 1, 0, true, 0, false, 2}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Pierce,
+    ::testing::Values(PierceCase{"NoPierceFirstCrateUsesItUp", 0, 3, false, 1, true, 0},
+                      PierceCase{"PierceOnePassesOneCrate", 1, 3, false, 2, true, 0},
+                      PierceCase{"PierceThreeOutlastsThreeCrates", 3, 3, false, 3, false, 1},
+                      PierceCase{"NoPierceStopsAtTheFloor", 0, 0, true, 0, true, 0},
+                      PierceCase{"PiercingBulletPassesTheFloor", 1, 0, true, 0, false, 2}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Hits, AFloorStopsAPiercingBulletOnceItsCounterIsDownToOne) {
     ShotRig rig;
@@ -218,7 +219,8 @@ TEST_P(CriticalHits, ACriticalHitDealsTwoPlusTheBonusTimesTheDamage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CriticalHits,
-                         ::testing::Values(CriticalDamageCase{0, 50, 40.0f}, CriticalDamageCase{102, 0, 80.0f},
+                         ::testing::Values(CriticalDamageCase{0, 50, 40.0f},
+                                           CriticalDamageCase{102, 0, 80.0f},
                                            CriticalDamageCase{102, 50, 100.0f},
                                            CriticalDamageCase{150, 100, 120.0f}));
 
@@ -325,8 +327,9 @@ TEST_P(DestroyBullet, RetiresOnlyABulletOnItsLastHit) {
     EXPECT_EQ(b.GetComponent<LineRenderer>()->getPosition(0).x, GetParam().retires ? 0.0f : -3.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DestroyBullet, ::testing::Values(DestroyCase{0, true}, DestroyCase{1, false},
-                                                                 DestroyCase{3, false}));
+INSTANTIATE_TEST_SUITE_P(Cases, DestroyBullet,
+                         ::testing::Values(DestroyCase{0, true}, DestroyCase{1, false},
+                                           DestroyCase{3, false}));
 
 // --- The boss --------------------------------------------------------------------------------
 
