@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DeathCase{"FarBelowZeroIsOneDeath", 1, -5000.0f, 0, true, 30, "/Enemy02Pool"},
                       DeathCase{"ExperienceLevelRaisesTheReward", 1, -1.0f, 5, true, 60, "/Enemy02Pool"},
                       DeathCase{"AnyHealthLeftIsLife", 1, 0.5f, 0, false, 0, "/Enemy02Pool"},
-                      DeathCase{"KindFiveSharesKindZerosPool", 5, -1.0f, 0, true, 30, "/Enemy01Pool"}),
+                      DeathCase{"KindFiveHasAPoolOfItsOwn", 5, -1.0f, 0, true, 30, "/Enemy06Pool"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Death, TheNextLifeFromThePoolStartsWithFullHealth) {

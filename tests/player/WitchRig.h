@@ -114,6 +114,7 @@ struct WitchRig {
         objects.push_back(pool("PoolSFX", "sound.json", 2));
         objects.push_back(pool("Enemy01Pool", "crate.json", 0));
         objects.push_back(pool("Enemy02Pool", "crate.json", 0));
+        objects.push_back(pool("Enemy06Pool", "crate.json", 0));
         objects.push_back(json::parse(R"({"name": "Player", "tag": "Player", "layer": "Player",
           "components": [
             {"type": "Rigidbody2D", "bodyType": "dynamic", "gravityScale": 0, "freezeRotation": true},
