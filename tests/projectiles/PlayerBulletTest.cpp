@@ -14,6 +14,7 @@
 #include "platform/serial/SceneLoader.h"
 #include "projectiles/CriticalHit.h"
 #include "projectiles/PlayerBullet.h"
+#include "tests/physics/PhysicsScene.h"
 #include "tests/player/WitchRig.h"
 
 namespace hex::test {
@@ -415,6 +416,33 @@ TEST(ShotSound, TheShippedSceneSoundsItsFirstShot) {
     for (Transform* child : scene->findPath("/PoolSFX")->transform().children())
         sounds += child->gameObject().activeSelf() ? 1 : 0;
     EXPECT_EQ(sounds, 1);
+}
+
+// --- Digging --------------------------------------------------------------------------------
+
+TEST(Digging, TheShippedBulletTouchesTheTerrainWithASolidPartTaggedPlayerBulletThatNothingStops) {
+    SceneLoader loader(gameTypes());
+    auto scene = startScene(loader.loadScene(std::string(HEXGUN_SOURCE_DIR) + "/scene/sandbox.json"), 1);
+    scene->frame(0.02f);
+    GameObject& level = *scene->findPath("/Level");
+    level.AddComponent<ContactLog>()->label = "level";
+    ContactLog::entries().clear();
+    const glm::quat down = glm::angleAxis(-kPi / 2.0f, glm::vec3(0.0f, 0.0f, 1.0f));
+    GameObject* shot = Gun::instance->bulletPool->SpawnObject({3.0f, 5.0f, 0.0f}, down);
+    std::vector<std::string> log;
+    for (int i = 0; i < 10; ++i) {
+        scene->frame(0.02f);
+        for (std::string& entry : ContactLog::take())
+            if (entry.ends_with("(Dig)")) log.push_back(std::move(entry));
+    }
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "level.CollisionEnter(Dig)") << "a solid contact, before or with the floor hit";
+    EXPECT_EQ(shot->transform().children().size(), 2u);
+    const GameObject* dig = scene->findPath(shot->path() + "/Dig");
+    ASSERT_NE(dig, nullptr);
+    EXPECT_EQ(dig->tag(), "PlayerBullet");
+    EXPECT_FALSE(shot->activeSelf()) << "the floor used the bullet up";
+    EXPECT_EQ(shot->GetComponent<Rigidbody2D>()->getVelocity(), glm::vec2(0.0f)) << "and nothing pushed it";
 }
 
 } // namespace
