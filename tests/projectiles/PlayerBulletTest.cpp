@@ -185,16 +185,17 @@ INSTANTIATE_TEST_SUITE_P(Levels, CriticalRoll,
                                            CriticalCase{4, {98, 99, 100}}, CriticalCase{102, {}}),
                          [](const auto& test) { return "Level" + std::to_string(test.param.level); });
 
-TEST(CriticalRoll, TheRollCoversZeroToOneHundredBothIncluded) {
+TEST(CriticalRoll, TheDrawReachesOneHundred) {
+    // Only r = 100 is critical at level 2, so level 2 being critical now and then shows the draw
+    // includes its top (a draw over [0, 100) would never be).
     Random random(3);
-    bool seen[101] = {};
-    for (int i = 0; i < 20000; ++i) {
-        Bullet sheet;
-        sheet.bullet_critical_lv = 2;
-        // Only r = 100 is critical at level 2: a critical hit tells the draw was 100.
-        if (criticalDamage(random, 1.0f, sheet) > 1.0f) seen[100] = true;
-    }
-    EXPECT_TRUE(seen[100]) << "100 is drawn";
+    Bullet sheet;
+    sheet.bullet_critical_lv = 2;
+    int critical = 0;
+    for (int i = 0; i < 10100; ++i)
+        critical += criticalDamage(random, 1.0f, sheet) > 1.0f ? 1 : 0;
+    EXPECT_GT(critical, 50) << "about one draw in 101";
+    EXPECT_LT(critical, 150);
 }
 
 struct CriticalDamageCase {
