@@ -419,6 +419,37 @@ TEST(ShotSound, TheShippedSceneSoundsItsFirstShot) {
     EXPECT_EQ(sounds, 1);
 }
 
+// --- Scene errors ---------------------------------------------------------------------------
+
+TEST(BulletSceneErrors, ABulletWithoutItsTrailIsRefusedWhenThePoolMakesIt) {
+    WitchRig rig;
+    rig.shotTemplate = R"({"name": "Shot", "components": [{"type": "PlayerBullet"}]})";
+    try {
+        rig.build();
+        rig.frames(1); // the pool's prewarm
+        FAIL() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("PlayerBullet.line"), std::string::npos) << e.what();
+    }
+}
+
+TEST(BulletSceneErrors, AMissingEffectPoolIsNamedBeforeTheBulletsFirstFrame) {
+    for (const char* pool : {"PoolBulletVFX", "PoolSFX"}) {
+        SCOPED_TRACE(pool);
+        ShotRig rig;
+        rig.build();
+        rig.object(std::string("/") + pool).SetActive(false);
+        rig.shoot({1.0f, 5.0f});
+        try {
+            rig.frames(1);
+            FAIL() << "no error";
+        } catch (const std::logic_error& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("\"") + pool + "\""), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
 // --- Digging --------------------------------------------------------------------------------
 
 TEST(Digging, TheShippedBulletTouchesTheTerrainWithASolidPartTaggedPlayerBulletThatNothingStops) {

@@ -3,6 +3,7 @@
 // nine-step lifetime, and the scene checks around it. Strikes come from "MtkPool" in the witch's
 // small scene (WitchRig, no gravity), one physics step per frame; crates tagged "Enemy" stand in
 // for enemies.
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,43 @@ TEST_P(RangeLevelAtLoad, ALevelThatWouldShrinkTheStrikeToNothingIsRefused) {
 INSTANTIATE_TEST_SUITE_P(Levels, RangeLevelAtLoad,
                          ::testing::Values(RangeLoadCase{-99, false}, RangeLoadCase{-100, true},
                                            RangeLoadCase{-250, true}));
+
+struct MissingCase {
+    const char* name;
+    const char* removedPool; // root object taken out of the rig
+    const char* field;       // what the error names
+};
+
+class StrikeSceneErrors : public ::testing::TestWithParam<MissingCase> {};
+
+TEST_P(StrikeSceneErrors, AMissingPoolIsNamedWhenTheFirstStrikeSetsUp) {
+    StrikeRig rig;
+    json kept = json::array();
+    for (const json& o : rig.extraObjects)
+        if (o["name"] != GetParam().removedPool) kept.push_back(o);
+    rig.extraObjects = kept;
+    if (std::string(GetParam().removedPool) == "MtkPool")
+        rig.extraObjects.push_back(
+            {{"name", "Spare"},
+             {"components",
+              {{{"type", "ObjPoolNew"}, {"objectToPool", "strike.json"}, {"startAmount", 0}}}}});
+    rig.gunFields["boomPool"] = std::string(GetParam().removedPool) == "MtkPool" ? "/Spare" : "/MtkPool";
+    rig.build();
+    rig.frames(1);
+    rig.strike({0.0f, 5.0f});
+    try {
+        rig.frames(1);
+        FAIL() << "no error";
+    } catch (const std::logic_error& e) {
+        EXPECT_THAT(e.what(), HasSubstr(GetParam().field));
+        EXPECT_THAT(e.what(), HasSubstr(std::string("\"") + GetParam().removedPool + "\""));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StrikeSceneErrors,
+                         ::testing::Values(MissingCase{"NoShellPool", "MtkPool", "Mtk1.pool"},
+                                           MissingCase{"NoBlastPool", "MtkPool2", "Mtk1.pool2"}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // --- The shipped scene -----------------------------------------------------------------------
 
