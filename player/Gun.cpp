@@ -76,6 +76,7 @@ const ComponentType& Gun::type() {
                                        .fieldsOf(FieldTable{{checkedField<Gun>(
                                            "magicCD", &Gun::magicCD, [](float s) { return s > 0.0f; },
                                            "expected a number of seconds above 0")}})
+                                       .field("skillCtrl", &Gun::skillCtrl)
                                        .op("Shoot", &Gun::Shoot)
                                        .op("ShootRandom", &Gun::ShootRandom)
                                        .op("ReBullet", &Gun::ReBullet)
@@ -134,6 +135,10 @@ void Gun::Update() {
     dial.setFillAmount((time() - boomTimer) / boomCD * throwCooldownFactor());
     const Color& wanted = dial.fillAmount() == 1.0f ? kReadyColor : kCoolingColor;
     if (dial.color != wanted) dial.color = wanted;
+
+    const bool aimedNow = input->stick(skillCtrl) != glm::vec2(0.0f);
+    if (skillAimed && !aimedNow) MobileSkill();
+    skillAimed = aimedNow;
 
     const int autoThrows = bullet2->auto_boom;
     if (autoThrows >= 1 && time() - autocd > kAutoThrowPeriod / static_cast<float>(autoThrows)) {

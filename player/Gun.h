@@ -3,7 +3,8 @@
 // pivot). It fires pooled bullets along the fire point's right axis while the right stick is
 // pushed past x² + y² > 0.2, one magazine shot each `cd` seconds; reloads the magazine over
 // eleven physics steps with a bar; and throws bombs from a second pool, from the skill control
-// with a cooldown or on its own when the stat sheet grants automatic throws.
+// with a cooldown (the skill button, or letting go of the skill stick) or on its own when the
+// stat sheet grants automatic throws.
 //
 // There is one gun: `instance` is set when it is created and cleared when it is destroyed;
 // bullets go back to `instance->bulletPool`. Needs an AudioSource (the reload sound) on its own
@@ -49,6 +50,9 @@ public:
     bool reBulleting = false;
     float autocd = 0.0f; // game time of the last automatic throw
     Ref<Bullet> bullet2; // the stat sheet
+    // The skill stick aims the throw while held (the controller turns the gun with it); letting
+    // it go throws, as MobileSkill, toward where it last pointed.
+    Stick skillCtrl = Stick::Skill;
 
     float magicCD = 0.0f; // seconds between two casts of magic balls; above 0
 
@@ -80,6 +84,7 @@ private:
 
     float magicTimer = 0.0f;                   // game time of the last cast (of the set-up before the first)
     std::array<Ref<ObjPoolNew>, 3> magicPools; // by ball kind; empty when the scene has none
+    bool skillAimed = false;                   // the skill stick was off centre last frame
 };
 
 } // namespace hex

@@ -4,6 +4,7 @@
 
 #include "foundation/Required.h"
 #include "platform/serial/Describe.h"
+#include "platform/serial/FieldEntries.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerHealth.h"
@@ -16,6 +17,12 @@ namespace {
 // truncate in single precision: attack_lv 12.5 at level 1 gives 112, not 113.
 int withPercentBonus(float percent, int base) {
     return static_cast<int>((percent * 0.01f + 1.0f) * static_cast<float>(base));
+}
+
+// A strike's size is (boom_range_add_lv / 100 + 1) times its template's: at -100 or below the
+// bomb, its blast and its damage area would shrink to nothing or turn inside out.
+bool strikeKeepsASize(int level) {
+    return level > -100;
 }
 
 } // namespace
@@ -58,7 +65,8 @@ const ComponentType& Bullet::type() {
             .field("witch_healthMax_add_lv", &Bullet::witch_healthMax_add_lv)
             .field("witch_speed_add_lv", &Bullet::witch_speed_add_lv)
             .field("boom_cd_add_lv", &Bullet::boom_cd_add_lv)
-            .field("boom_range_add_lv", &Bullet::boom_range_add_lv)
+            .fieldsOf(FieldTable{{checkedField<Bullet>("boom_range_add_lv", &Bullet::boom_range_add_lv,
+                                                       strikeKeepsASize, "expected a level above -100")}})
             .field("jump_air_lv", &Bullet::jump_air_lv)
             .field("hit_attack_lv", &Bullet::hit_attack_lv)
             .field("bullet_chuantou_lv", &Bullet::bullet_chuantou_lv)

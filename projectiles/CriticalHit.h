@@ -1,19 +1,30 @@
 #pragma once
-// The critical roll every hit of the witch's own fire makes (her bullets, the turrets' shells):
-// a whole number r from 0 to 100, critical when r > 101 − bullet_critical_lv, so each level adds
-// one chance in 101 and a level of 0 or 1 never crits. A critical hit adds the damage once more,
-// raised by bullet_criticalDamageAdd_lv percent: with a bonus of 0 it deals twice the damage.
+// The critical roll of every hit the witch's shots deal (her bullets and the turret's shells):
+// r, a whole number drawn uniformly from 0 to 100 (101 values), makes the hit critical when
+// r > 101 - bullet_critical_lv; a critical hit deals damage × (2 + bullet_criticalDamageAdd_lv
+// / 100), a normal one `damage`. So levels 0 and 1 are never critical, level 2 is for r = 100
+// only (one draw in 101), and 102 or more always.
 #include "platform/core/Random.h"
 #include "progression/Bullet.h"
 
 namespace hex {
 
-// The damage a hit of `damage` deals after one roll on `random`.
-inline float criticalDamage(Random& random, float damage, const Bullet& sheet) {
-    constexpr int kRollEnd = 101; // r in [0, 100]
-    const int r = random.range(0, kRollEnd);
-    const float c = r > kRollEnd - sheet.bullet_critical_lv ? 1.0f : 0.0f;
+inline constexpr int kCriticalRollTop = 100; // the roll runs 0..100, both included
+inline constexpr int kCriticalThreshold = 101;
+
+inline bool isCritical(int roll, int criticalLevel) {
+    return roll > kCriticalThreshold - criticalLevel;
+}
+
+// The damage a hit with this roll deals.
+inline float dealtDamage(int roll, float damage, const Bullet& sheet) {
+    const float c = isCritical(roll, sheet.bullet_critical_lv) ? 1.0f : 0.0f;
     return damage * (c * (1.0f + static_cast<float>(sheet.bullet_criticalDamageAdd_lv) / 100.0f) + 1.0f);
+}
+
+// Draws the roll from the scene's random source and returns the damage dealt.
+inline float criticalDamage(Random& random, float damage, const Bullet& sheet) {
+    return dealtDamage(random.range(0, kCriticalRollTop + 1), damage, sheet);
 }
 
 } // namespace hex

@@ -5,6 +5,8 @@
 #include "projectiles/MagicBall.h"
 #include "projectiles/Pao.h"
 #include "projectiles/PaoBullet.h"
+#include "projectiles/Mtk1.h"
+#include "projectiles/MtkTrigger.h"
 #include "projectiles/PlayerBullet.h"
 
 namespace hex {
@@ -15,6 +17,8 @@ void registerProjectileTypes(TypeRegistry& registry) {
     registry.add(PaoBullet::type());
     registry.add(MagicBall::type());
     registry.add(Enemy08Bullet::type());
+    registry.add(Mtk1::type());
+    registry.add(MtkTrigger::type());
 }
 
 } // namespace hex

@@ -10,10 +10,10 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/serial/FieldEntries.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/serial/Describe.h"
+#include "platform/serial/FieldEntries.h"
 
 namespace hex {
 namespace {
@@ -45,6 +45,7 @@ const ComponentType& Collider2D::type() {
                 checkedField<Collider2D>("bounciness", &Collider2D::bounciness, notNegative,
                                          "expected a number of 0 or more"),
             }})
+            .field("reportOnly", &Collider2D::reportOnly)
             .done();
     return d.type;
 }

@@ -34,11 +34,16 @@ public:
     static const ComponentType& type(); // abstract: BoxCollider2D, CircleCollider2D, TilemapCollider2D
 
     // Scene fields. Changes made by code take effect before the next step (a changed isTrigger,
-    // friction, bounciness or object layer makes the collider leave and rejoin: End, then Begin).
+    // friction, bounciness, reportOnly or object layer makes the collider leave and rejoin: End,
+    // then Begin).
     glm::vec2 offset{0.0f}; // in the object's local units
     bool isTrigger = false;
     float friction = 0.4f;   // >= 0; combined as sqrt(a * b)
     float bounciness = 0.0f; // >= 0; combined as max(a, b)
+    // A solid collider whose contacts are reported (collision begin, stay, end, with points) but
+    // push or stop nothing, on either side: a probe that must touch solid ground without
+    // bumping into it. No effect on a trigger.
+    bool reportOnly = false;
 
     // The body's component, or nullptr for a collider on a static body of its own. Before the
     // collider joins: the body it will join.
@@ -78,6 +83,7 @@ private:
         bool isTrigger = false;
         float friction = 0.0f;
         float bounciness = 0.0f;
+        bool reportOnly = false;
         bool operator==(const Material&) const = default;
     };
     // A pair this collider is in, as the last dispatched events left it.
@@ -99,7 +105,8 @@ private:
     std::vector<ColliderId> retired_; // ids it left behind that still have End events to come
 };
 
-// Scene fields: `size` (both > 0, local units), `offset`, `isTrigger`, `friction`, `bounciness`.
+// Scene fields: `size` (both > 0, local units), `offset`, `isTrigger`, `friction`, `bounciness`,
+// `reportOnly`.
 class BoxCollider2D : public Collider2D {
 public:
     static const ComponentType& type();
@@ -112,7 +119,7 @@ protected:
 };
 
 // Scene fields: `radius` (> 0, local units; scaled by the larger of the x and y scales),
-// `offset`, `isTrigger`, `friction`, `bounciness`.
+// `offset`, `isTrigger`, `friction`, `bounciness`, `reportOnly`.
 class CircleCollider2D : public Collider2D {
 public:
     static const ComponentType& type();

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/physics/FixtureTag.h"
+
 namespace hex {
 namespace {
 
 ColliderId idOf(b2Fixture* fixture) {
-    return static_cast<ColliderId>(fixture->GetUserData().pointer);
+    return colliderIdOf(fixture);
 }
 
 std::uint64_t keyOf(ColliderId a, ColliderId b) {
@@ -73,6 +75,13 @@ void ContactQueue::BeginContact(b2Contact* contact) {
     ContactEvent event = makeEvent(ContactKind::Begin, trigger, key);
     if (!trigger) fillPoints(contact, ids.flipped, event);
     out().push_back(event);
+}
+
+// Box2D calls this for touching solid contacts only, before it solves them; a disabled contact
+// is left out of this step's solve and enabled again before the next PreSolve.
+void ContactQueue::PreSolve(b2Contact* contact, const b2Manifold*) {
+    if (reportsOnly(contact->GetFixtureA()) || reportsOnly(contact->GetFixtureB()))
+        contact->SetEnabled(false);
 }
 
 void ContactQueue::EndContact(b2Contact* contact) {

@@ -21,6 +21,8 @@ class ContactQueue final : public b2ContactListener {
 public:
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
+    // A pair with a report-only collider (ColliderDef::reportOnly) touches without a response.
+    void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
 
     // Around b2World::Step. beginStep drops the last step's events and takes over those raised
     // between steps; endStep adds the Stay events of the pairs still touching, in pair order.

@@ -283,13 +283,14 @@ void Physics2D::addToWorld(Collider2D& collider) {
     def.isTrigger = collider.isTrigger;
     def.friction = collider.friction;
     def.restitution = collider.bounciness;
+    def.reportOnly = collider.reportOnly;
     if (body && body->bodyType == BodyType2D::Dynamic) {
         const float area = body->joinedArea_ + body->joiningArea_;
         if (area > 0.0f) def.density = body->mass / area;
     }
     collider.id_ = world_.addCollider(bodyId, collider.shapeIn(frame), def);
     collider.key_ = collider.shapeKey(frame);
-    collider.material_ = {def.layer, def.isTrigger, def.friction, def.restitution};
+    collider.material_ = {def.layer, def.isTrigger, def.friction, def.restitution, def.reportOnly};
     owners_[collider.id_] = &collider;
     colliders_.push_back(&collider);
     if (collider.hasLiveShape()) liveShapes_.push_back(&collider);

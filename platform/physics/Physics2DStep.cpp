@@ -38,7 +38,7 @@ void Physics2D::simulate(Scene&, float stepSeconds) {
     for (Collider2D* collider : colliders_) {
         if (!collider->isActiveAndEnabled()) continue;
         const Collider2D::Material now{collider->gameObject().layer(), collider->isTrigger,
-                                       collider->friction, collider->bounciness};
+                                       collider->friction, collider->bounciness, collider->reportOnly};
         if (now != collider->material_)
             rejoin.push_back(collider);
         else

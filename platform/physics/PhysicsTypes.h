@@ -87,8 +87,11 @@ using OutlineLoops = std::vector<std::vector<glm::vec2>>;
 
 struct ColliderDef {
     ColliderId id = kNoCollider;
-    int layer = 0;            // 0 .. kMaxLayers - 1
-    bool isTrigger = false;   // overlaps are reported, nothing is pushed
+    int layer = 0;          // 0 .. kMaxLayers - 1
+    bool isTrigger = false; // overlaps are reported, nothing is pushed
+    // Solid contacts are reported as usual (begin, stay, end, with points) but neither side is
+    // pushed or stopped: a probe that must see solid ground without bumping into it.
+    bool reportOnly = false;
     float friction = 0.2f;    // combined as sqrt(a * b): a friction of 0 makes every contact slippery
     float restitution = 0.0f; // combined as max(a, b)
     float density = 1.0f;     // mass per area; chains have no mass

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/physics/FixtureTag.h"
 #include "platform/physics/ShapeGeometry.h"
 #include "platform/physics/WorldState.h"
 
@@ -95,7 +96,7 @@ void PhysicsWorld::Impl::join(const Collider& c, Piece& piece) {
     def.density = c.def.density;
     def.isSensor = c.def.isTrigger;
     def.filter = filterFor(c.def.layer);
-    def.userData.pointer = c.def.id;
+    def.userData.pointer = fixtureTag(c.def.id, c.def.reportOnly);
     piece.fixture = bodies.at(c.body).body->CreateFixture(&def);
     wakeAround(piece.fixture);
 }
@@ -252,8 +253,7 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
     // Walk Box2D's own lists, not the id maps, so that the pairs found anew come in a fixed order.
     for (b2Body* body = w.world.GetBodyList(); body; body = body->GetNext()) {
         for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
-            const int layer =
-                w.colliders.at(static_cast<ColliderId>(fixture->GetUserData().pointer)).def.layer;
+            const int layer = w.colliders.at(colliderIdOf(fixture)).def.layer;
             fixture->SetFilterData(w.filterFor(layer));
         }
         body->SetAwake(true);

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/physics/FixtureTag.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/ShapeGeometry.h"
 #include "platform/physics/WorldState.h"
@@ -14,7 +15,7 @@ namespace {
 constexpr float kTouching = 10.0f * b2_epsilon;
 
 ColliderId idOf(b2Fixture* fixture) {
-    return static_cast<ColliderId>(fixture->GetUserData().pointer);
+    return colliderIdOf(fixture);
 }
 
 bool onMask(const b2Fixture* fixture, LayerMask mask) {

@@ -96,7 +96,7 @@ TEST(SandboxHeadless, TheBotPlaysTheSandboxWithoutARestart) {
     EXPECT_EQ(summary["restarts"], 0);
     const float x = summary["playerPosition"][0], yPos = summary["playerPosition"][1];
     EXPECT_GT(x, 1.0f);
-    EXPECT_LT(x, 47.0f);
+    EXPECT_LT(x, 143.0f) << "inside the walls of the level";
     EXPECT_GT(yPos, 1.0f) << "inside the level, above its floor of solid rows";
 }
 

@@ -45,7 +45,7 @@ public:
              "components": [{"type": "BoxCollider2D", "size": [200, 1]}]},
             {"name": "PoolPlayerBullet",
              "components": [{"type": "ObjPoolNew", "objectToPool": "empty.json", "startAmount": 0}]},
-            {"name": "PoolBoom",
+            {"name": "MtkPool",
              "components": [{"type": "ObjPoolNew", "objectToPool": "empty.json", "startAmount": 0}]},
             {"name": "PoolStompFX",
              "components": [{"type": "ObjPoolNew", "objectToPool": "empty.json", "startAmount": 0}]},

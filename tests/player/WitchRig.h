@@ -1,7 +1,8 @@
 #pragma once
 // A small scene around the witch for the player and enemy tests: the "Player" object with its
 // controller, stat sheet, health, gun pivot and fire point, foot and head sensors; the pools
-// they spawn from; the widgets they write; and a floor whose top is y = 0.
+// they spawn from (the gun's, the bullets' hit effects and shot sounds, the stomp's); the widgets
+// they write; and a floor whose top is y = 0.
 //
 // A test changes the json parts it cares about, calls build(), then drives frames and input.
 // The defaults keep the witch still unless a test gives her speed factors, and switch off the
@@ -48,14 +49,17 @@ struct WitchRig {
     json moreLayers = json::array();
     json moreIgnore = json::array();
     json moreTags = json::array();
+    // The bullet pool's template (a still bullet without a collider unless a test gives one).
+    std::string shotTemplate = R"({"name": "Shot", "tag": "PlayerBullet", "components": [
+        {"type": "PlayerBullet", "moveSpeed": 0, "line": "."}, {"type": "LineRenderer", "points": [[0, 0, 0], [0, 0, 0]]}]})";
 
     TempDir dir;
     std::unique_ptr<Scene> scene;
 
     Scene& build() {
-        dir.write(
-            "shot.json",
-            R"({"name": "Shot", "tag": "PlayerBullet", "components": [{"type": "PlayerBullet", "moveSpeed": 0}]})");
+        dir.write("shot.json", shotTemplate);
+        dir.write("spark.json", R"({"name": "Spark", "active": false})");
+        dir.write("sound.json", R"({"name": "Sound", "active": false})");
         dir.write("bomb.json", R"({"name": "Bomb", "layer": "Bomb", "components": [
             {"type": "Rigidbody2D", "bodyType": "dynamic", "gravityScale": 0, "mass": 2},
             {"type": "CircleCollider2D", "radius": 0.2}]})");
@@ -119,6 +123,8 @@ struct WitchRig {
         objects.push_back(pool("PoolBoom", "bomb.json", 2));
         objects.push_back(pool("PoolPuff", "puff.json", 2));
         objects.push_back(pool("PoolEnemyDead", "dead.json", 2));
+        objects.push_back(pool("PoolBulletVFX", "spark.json", 2));
+        objects.push_back(pool("PoolSFX", "sound.json", 2));
         objects.push_back(pool("Enemy01Pool", "crate0.json", 0));
         objects.push_back(pool("Enemy02Pool", "crate.json", 0));
         objects.push_back(pool("Enemy06Pool", "crate5.json", 0));
@@ -160,7 +166,7 @@ struct WitchRig {
               {"gravity", {0, 0}},
               {"layers", {"Default", "Floor", "BulletFloor", "Player", "Enemy", "Bomb"}},
               {"ignore", json::array({json::array({"Player", "Enemy"}), json::array({"Player", "Bomb"})})},
-              {"tags", {"Player", "Enemy", "Floor", "PlayerBullet"}}}},
+              {"tags", {"Player", "Enemy", "Floor", "PlayerBullet", "Boss"}}}},
             {"objects", objects}};
         json& settings = file["settings"];
         for (const json& layer : moreLayers)

@@ -1,6 +1,6 @@
 #pragma once
 // What the projectile and turret tests add to the witch's rig (tests/player/WitchRig.h): the
-// layers shells, balls, enemy bullets and turret areas live on, the "Boss" tag, and pools of
+// layers shells, balls, enemy bullets and turret areas live on, and pools of
 // small templates written into the rig's folder.
 #include <algorithm>
 #include <string>
@@ -23,7 +23,6 @@ inline void addProjectileLayers(WitchRig& rig) {
                      json::array({"EnemyAttack", "Enemy"}), json::array({"EnemyAttack", "Floor"}),
                      json::array({"EnemyAttack", "PlayerBullet"}), json::array({"Zone", "PlayerBullet"}),
                      json::array({"Zone", "EnemyAttack"})});
-    rig.moreTags = {"Boss"};
 }
 
 inline json poolObject(const std::string& name, const std::string& file, int copies) {

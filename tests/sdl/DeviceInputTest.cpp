@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/TouchStick.h"
+#include "tests/player/WitchRig.h"
 #include "tests/sdl/SdlTestSupport.h"
 #include "tests/support/TestScene.h"
 
@@ -321,6 +322,50 @@ TEST_F(Devices, FingerOnAStickThatWasDestroyedIsForgotten) {
     send(fingerEvent(SDL_FINGERMOTION, 1, {100.0f, 420.0f}));
     send(fingerEvent(SDL_FINGERUP, 1, {100.0f, 420.0f}));
     SUCCEED() << "no touch of a destroyed stick";
+}
+
+// The witch's gun throws when the skill stick is let go: the right mouse button and the touch
+// skill stick both get there through the devices.
+TEST(DeviceThrow, LettingGoOfTheRightMouseButtonOrTheSkillStickThrowsABomb) {
+    enum class Device { Mouse, Finger };
+    for (Device device : {Device::Mouse, Device::Finger}) {
+        SCOPED_TRACE(device == Device::Mouse ? "right mouse button" : "touch skill stick");
+        WitchRig rig;
+        rig.floor = nullptr;
+        rig.ctrlFields = {{"G", 0}};
+        rig.extraObjects.push_back(json::parse(R"({"name": "Sticks", "components": [{"type": "Canvas"}],
+            "children": [{"name": "SkillStick", "components": [{"type": "TouchStick", "stick": "skill",
+                "anchor": [0, 0], "pivot": [0, 0], "size": [200, 200], "radius": 100, "deadZone": 0.1}]}]})"));
+        rig.build();
+        rig.frames(1);
+        sdl::DeviceInput devices;
+        const sdl::WorldView view{{0.0f, 0.0f}, {kScreen.x / 128.0f, kScreen.y / 128.0f}, kScreen};
+        devices.update(*rig.scene, view);
+        const sdl::PointerSpace space{kScreen, kScreen};
+        const glm::vec2 me = view.toScreen(glm::vec2(rig.player().transform().position()));
+
+        if (device == Device::Mouse)
+            devices.handle(mouseButton(true, SDL_BUTTON_RIGHT, me + glm::vec2(300.0f, -300.0f)), *rig.scene,
+                           space);
+        else {
+            devices.handle(fingerEvent(SDL_FINGERDOWN, 1, {100.0f, 620.0f}), *rig.scene, space); // its centre
+            devices.handle(fingerEvent(SDL_FINGERMOTION, 1, {180.0f, 560.0f}), *rig.scene, space);
+        }
+        for (int i = 0; i < 3; ++i) {
+            devices.update(*rig.scene, view);
+            rig.frames(1);
+        }
+        EXPECT_NE(rig.input().stick(Stick::Skill), glm::vec2(0.0f));
+        EXPECT_EQ(rig.activeCopies("/PoolBoom"), 0) << "held: aiming only";
+        if (device == Device::Mouse)
+            devices.handle(mouseButton(false, SDL_BUTTON_RIGHT, me + glm::vec2(300.0f, -300.0f)), *rig.scene,
+                           space);
+        else
+            devices.handle(fingerEvent(SDL_FINGERUP, 1, {180.0f, 560.0f}), *rig.scene, space);
+        devices.update(*rig.scene, view);
+        rig.frames(1);
+        EXPECT_EQ(rig.activeCopies("/PoolBoom"), 1) << "let go: one bomb";
+    }
 }
 
 TEST(DeadZone, RescalesFromTheEdgeToTheRim) {
