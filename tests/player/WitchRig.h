@@ -1,12 +1,15 @@
 #pragma once
 // A small scene around the witch for the player and enemy tests: the "Player" object with its
 // controller, stat sheet, health, gun pivot and fire point, foot and head sensors; the pools
-// they spawn from; the widgets they write; and a floor whose top is y = 0.
+// they spawn from; the widgets they write; a floor whose top is y = 0; and what enemies find by
+// name: the difficulty clock "TimeLevel", the death effects' pool and a pool per enemy kind and
+// enemy bullet (a test leaves any of them out by name).
 //
 // A test changes the json parts it cares about, calls build(), then drives frames and input.
 // The defaults keep the witch still unless a test gives her speed factors, and switch off the
 // engine gravity, so every motion in a test comes from the controller's own speed model.
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -22,6 +25,7 @@
 #include "player/Gun.h"
 #include "player/PlayerCtrl.h"
 #include "progression/Bullet.h"
+#include "runflow/TimeLevelCtrl.h"
 #include "tests/support/TempDir.h"
 
 namespace hex::test {
@@ -43,6 +47,8 @@ struct WitchRig {
     // More root objects (enemies, ceilings), as scene-file objects.
     json extraObjects = json::array();
     int bulletCopies = 8;
+    // Named root objects not to build (to see what an enemy does without them).
+    std::set<std::string> leaveOut;
 
     TempDir dir;
     std::unique_ptr<Scene> scene;
@@ -58,7 +64,9 @@ struct WitchRig {
         dir.write("dead.json", R"({"name": "Dead"})");
         dir.write("crate.json", R"({"name": "Crate", "tag": "Enemy", "layer": "Enemy", "components": [
             {"type": "Rigidbody2D", "bodyType": "kinematic"}, {"type": "BoxCollider2D", "size": [0.6, 0.6]},
-            {"type": "Enemy", "baseHealth": 1000, "money": 3, "kind": 1}]})");
+            {"type": "Enemy", "baseHealth": 1000, "money": 3, "kind": 1, "pic": "Pic"}],
+            "children": [{"name": "Pic", "components": [{"type": "SpriteRenderer"}, {"type": "Animator"}]}]})");
+        dir.write("enemy_shot.json", R"({"name": "EnemyShot"})");
 
         json ctrl = {{"type", "PlayerCtrl"}, {"playerSprite", "Sprite"},
                      {"gun", "GunPivot"},    {"gunPoint", "GunPivot/GunPoint"},
@@ -106,8 +114,13 @@ struct WitchRig {
         objects.push_back(pool("PoolBoom", "bomb.json", 2));
         objects.push_back(pool("PoolPuff", "puff.json", 2));
         objects.push_back(pool("PoolEnemyDead", "dead.json", 2));
-        objects.push_back(pool("Enemy01Pool", "crate.json", 0));
-        objects.push_back(pool("Enemy02Pool", "crate.json", 0));
+        for (int kind = 1; kind <= 12; ++kind) {
+            const std::string name = (kind < 10 ? "Enemy0" : "Enemy") + std::to_string(kind) + "Pool";
+            objects.push_back(pool(name.c_str(), "crate.json", 0));
+        }
+        objects.push_back(pool("Enemy03BulletPool", "enemy_shot.json", 0));
+        objects.push_back(pool("Enemy08bulletPool", "enemy_shot.json", 0));
+        objects.push_back(json::parse(R"({"name": "TimeLevel", "components": [{"type": "TimeLevelCtrl", "cd": 1000}]})"));
         objects.push_back(json::parse(R"({"name": "Player", "tag": "Player", "layer": "Player",
           "components": [
             {"type": "Rigidbody2D", "bodyType": "dynamic", "gravityScale": 0, "freezeRotation": true},
@@ -140,6 +153,9 @@ struct WitchRig {
             {"name": "BombIndicator", "components": [{"type": "Image", "fillDirection": "radial"}]},
             {"name": "ReloadBar", "active": false, "components": [{"type": "Slider", "minValue": 0, "maxValue": 1}]}]})"));
 
+        json built = json::array();
+        for (const json& o : objects)
+            if (!leaveOut.count(o.value("name", ""))) built.push_back(o);
         const json file = {
             {"settings",
              {{"physicsStep", kStep},
@@ -147,7 +163,7 @@ struct WitchRig {
               {"layers", {"Default", "Floor", "BulletFloor", "Player", "Enemy", "Bomb"}},
               {"ignore", json::array({json::array({"Player", "Enemy"}), json::array({"Player", "Bomb"})})},
               {"tags", {"Player", "Enemy", "Floor", "PlayerBullet"}}}},
-            {"objects", objects}};
+            {"objects", built}};
         SceneLoader loader(gameTypes());
         scene = startScene(loader.loadSceneValue(file, "witch.json", dir.path()), 7);
         return *scene;
@@ -157,6 +173,11 @@ struct WitchRig {
     void frames(int count) {
         for (int i = 0; i < count; ++i)
             scene->frame(kStep);
+    }
+    // Frames of 1/64 s, whose sums the float clocks of behaviours hold exactly.
+    void frames64(int count) {
+        for (int i = 0; i < count; ++i)
+            scene->frame(1.0f / 64.0f);
     }
 
     Input& input() { return *scene->system<Input>(); }
@@ -185,7 +206,8 @@ struct WitchRig {
     }
 };
 
-// A crate tagged "Enemy" with an Enemy behaviour, as a scene object at `at`.
+// A crate tagged "Enemy" with an Enemy behaviour of kind 1 (standing still: speed 0) and a
+// picture child "Pic", as a scene object at `at`.
 inline json crateAt(const std::string& name, glm::vec2 at, float health = 1000.0f,
                     const std::string& tag = "Enemy") {
     return {{"name", name},
@@ -195,7 +217,9 @@ inline json crateAt(const std::string& name, glm::vec2 at, float health = 1000.0
             {"components",
              {{{"type", "Rigidbody2D"}, {"bodyType", "kinematic"}},
               {{"type", "BoxCollider2D"}, {"size", {0.6, 0.6}}},
-              {{"type", "Enemy"}, {"baseHealth", health}, {"money", 3}, {"kind", 1}}}}};
+              {{"type", "Enemy"}, {"baseHealth", health}, {"money", 3}, {"kind", 1}, {"pic", "Pic"}}}},
+            {"children", json::array({json::parse(
+                             R"({"name": "Pic", "components": [{"type": "SpriteRenderer"}, {"type": "Animator"}]})")})}};
 }
 
 } // namespace hex::test
