@@ -8,10 +8,14 @@
 // A test changes the json parts it cares about, calls build(), then drives frames and input.
 // The defaults keep the witch still unless a test gives her speed factors, and switch off the
 // engine gravity, so every motion in a test comes from the controller's own speed model.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +30,7 @@
 #include "player/PlayerCtrl.h"
 #include "progression/Bullet.h"
 #include "runflow/TimeLevelCtrl.h"
+#include "tests/physics/TiledLevel.h"
 #include "tests/support/TempDir.h"
 
 namespace hex::test {
@@ -47,6 +52,7 @@ struct WitchRig {
     // More root objects (enemies, ceilings), as scene-file objects.
     json extraObjects = json::array();
     int bulletCopies = 8;
+    std::uint32_t seed = 7; // of the scene's random source
     // Named root objects not to build (to see what an enemy does without them).
     std::set<std::string> leaveOut;
 
@@ -165,7 +171,7 @@ struct WitchRig {
               {"tags", {"Player", "Enemy", "Floor", "PlayerBullet"}}}},
             {"objects", built}};
         SceneLoader loader(gameTypes());
-        scene = startScene(loader.loadSceneValue(file, "witch.json", dir.path()), 7);
+        scene = startScene(loader.loadSceneValue(file, "witch.json", dir.path()), seed);
         return *scene;
     }
 
@@ -174,6 +180,16 @@ struct WitchRig {
         for (int i = 0; i < count; ++i)
             scene->frame(kStep);
     }
+    // A tile level in place of the floor: rows drawn as in tests/physics/TiledLevel.h, its
+    // bottom-left corner at the world origin, solid on "Floor".
+    void tileLevel(const std::vector<std::string>& rows) {
+        std::filesystem::create_directories(dir.path());
+        std::ofstream(dir.path() / "level.tmj", std::ios::binary) << tiledLevel(rows).dump();
+        floor = nullptr;
+        extraObjects.push_back(json::parse(R"({"name": "Level", "tag": "Floor", "layer": "Floor", "components": [
+            {"type": "Tilemap", "map": "level.tmj", "layer": "Ground"}, {"type": "TilemapCollider2D"}]})"));
+    }
+
     // Frames of 1/64 s, whose sums the float clocks of behaviours hold exactly.
     void frames64(int count) {
         for (int i = 0; i < count; ++i)
@@ -220,6 +236,33 @@ inline json crateAt(const std::string& name, glm::vec2 at, float health = 1000.0
               {{"type", "Enemy"}, {"baseHealth", health}, {"money", 3}, {"kind", 1}, {"pic", "Pic"}}}},
             {"children", json::array({json::parse(
                              R"({"name": "Pic", "components": [{"type": "SpriteRenderer"}, {"type": "Animator"}]})")})}};
+}
+
+// An enemy of `kind` at `at` with the parts its kind needs: a body (dynamic for the jumper and
+// the agent kinds, which fly without gravity; kinematic otherwise), a 0.6 box, the picture child
+// "Pic" (SpriteRenderer and Animator), a NavAgent for kinds 5, 7, 9 and 11, and the hidden
+// "Lightning" and "Hit" children of kind 0. `fields` are merged over the Enemy's own.
+inline json enemyAt(int kind, glm::vec2 at, const json& fields = json::object()) {
+    const bool agent = kind == 5 || kind == 7 || kind == 9 || kind == 11;
+    const bool dynamic = agent || kind == 4;
+    json enemy = {{"type", "Enemy"}, {"baseHealth", 100}, {"money", 3}, {"kind", kind}, {"pic", "Pic"}};
+    if (kind == 0) {
+        enemy["lightning"] = "Lightning";
+        enemy["hit"] = "Hit";
+    }
+    enemy.merge_patch(fields);
+    json body = {{"type", "Rigidbody2D"}, {"bodyType", dynamic ? "dynamic" : "kinematic"}, {"freezeRotation", true}};
+    if (agent) body["gravityScale"] = 0;
+    json components = json::array({body, {{"type", "BoxCollider2D"}, {"size", {0.6, 0.6}}}, enemy});
+    if (agent) components.push_back({{"type", "NavAgent"}, {"speed", 4}, {"acceleration", 10}});
+    json children = json::array(
+        {json::parse(R"({"name": "Pic", "components": [{"type": "SpriteRenderer"}, {"type": "Animator"}]})")});
+    if (kind == 0) {
+        children.push_back(json{{"name", "Lightning"}, {"active", false}});
+        children.push_back(json{{"name", "Hit"}, {"active", false}});
+    }
+    return {{"name", "Enemy"}, {"tag", "Enemy"},         {"layer", "Enemy"},
+            {"position", {at.x, at.y}}, {"components", components}, {"children", children}};
 }
 
 } // namespace hex::test
