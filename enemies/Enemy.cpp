@@ -19,7 +19,7 @@
 namespace hex {
 namespace {
 
-constexpr float kHealthPerLevel = 0.3f; // of baseHealth, per difficulty level
+constexpr float kHealthPerLevel = 0.3f;   // of baseHealth, per difficulty level
 constexpr float kCrawlTurnSeconds = 6.0f; // kind 6 reverses its crawl this often
 
 bool usesAgent(int kind) {

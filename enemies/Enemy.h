@@ -62,7 +62,7 @@ public:
     ObjectRef player;     // the object named "Player"
     float speed = 0.0f;   // walking or crawling speed, world units per second
     bool leftSelf = false;
-    ObjectRef pic; // the picture child: sprite renderer and animator
+    ObjectRef pic;            // the picture child: sprite renderer and animator
     bool atking = false;      // kind 10: a lunge is under way
     bool shanshuoing = false; // kind 10: a blink is under way
     bool alive = false;       // kind 9: its self-destruct has not started
@@ -117,10 +117,10 @@ private:
     Routine YanchiAtk2();
     Routine YanchiBoom();
 
-    float xuniheal = 0.0f;         // health against which kind 0 notices new damage
-    glm::vec3 OldPos{0.0f};        // anchor of the kind-0 hover
-    Ref<PlayerCtrl> playerCtrl;    // kind 10: whether the player stands on a floor
-    bool setUp = false;            // the set-up before the first frame has run
+    float xuniheal = 0.0f;      // health against which kind 0 notices new damage
+    glm::vec3 OldPos{0.0f};     // anchor of the kind-0 hover
+    Ref<PlayerCtrl> playerCtrl; // kind 10: whether the player stands on a floor
+    bool setUp = false;         // the set-up before the first frame has run
 };
 
 } // namespace hex

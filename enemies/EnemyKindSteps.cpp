@@ -14,17 +14,17 @@
 namespace hex {
 namespace {
 
-constexpr float kProbeOffset = 0.4f;    // probe points either side of the enemy's position
-constexpr float kProbeDown = 1.6f;      // no floor this far below a probe: an edge
-constexpr float kProbeSide = 1.4f;      // a floor tile this close beside a probe: a wall
-constexpr float kWalkerClimb = 2.0f;    // kind 1 chases unless the player is more than this above
-constexpr float kLungerClimb = 5.0f;    // kind 10 chases unless the player is more than this above
-constexpr float kBlinkDistance = 30.0f; // kind 10 blinks to a grounded player farther than this
-constexpr float kLungeDistance = 6.0f;  // and lunges at one nearer than this
-constexpr float kColumnHalfWidth = 3.0f; // kind 8 fires at a player this close sideways
-constexpr float kColumnHeight = 25.0f;   // and less than this above it
-constexpr float kJumpClimb = 2.0f;       // kind 4 jumps unless the player is more than this above
-constexpr float kJumpImpulse = 16.0f;    // both components of the jump impulse
+constexpr float kProbeOffset = 0.4f;        // probe points either side of the enemy's position
+constexpr float kProbeDown = 1.6f;          // no floor this far below a probe: an edge
+constexpr float kProbeSide = 1.4f;          // a floor tile this close beside a probe: a wall
+constexpr float kWalkerClimb = 2.0f;        // kind 1 chases unless the player is more than this above
+constexpr float kLungerClimb = 5.0f;        // kind 10 chases unless the player is more than this above
+constexpr float kBlinkDistance = 30.0f;     // kind 10 blinks to a grounded player farther than this
+constexpr float kLungeDistance = 6.0f;      // and lunges at one nearer than this
+constexpr float kColumnHalfWidth = 3.0f;    // kind 8 fires at a player this close sideways
+constexpr float kColumnHeight = 25.0f;      // and less than this above it
+constexpr float kJumpClimb = 2.0f;          // kind 4 jumps unless the player is more than this above
+constexpr float kJumpImpulse = 16.0f;       // both components of the jump impulse
 constexpr float kBlastRangeSquared = 14.0f; // kind 9 blows up nearer than this (squared, in x and y)
 
 } // namespace
@@ -85,10 +85,14 @@ void Enemy::patrol() {
     const glm::vec3 at = transform().position();
     const glm::vec2 leftProbe{at.x - kProbeOffset, at.y};
     const glm::vec2 rightProbe{at.x + kProbeOffset, at.y};
-    const bool leftDown = static_cast<bool>(Physics2D::Raycast(world, leftProbe, {0, -1}, kProbeDown, floors));
-    const bool leftSide = static_cast<bool>(Physics2D::Raycast(world, leftProbe, {-1, 0}, kProbeSide, floors));
-    const bool rightDown = static_cast<bool>(Physics2D::Raycast(world, rightProbe, {0, -1}, kProbeDown, floors));
-    const bool rightSide = static_cast<bool>(Physics2D::Raycast(world, rightProbe, {1, 0}, kProbeSide, floors));
+    const bool leftDown =
+        static_cast<bool>(Physics2D::Raycast(world, leftProbe, {0, -1}, kProbeDown, floors));
+    const bool leftSide =
+        static_cast<bool>(Physics2D::Raycast(world, leftProbe, {-1, 0}, kProbeSide, floors));
+    const bool rightDown =
+        static_cast<bool>(Physics2D::Raycast(world, rightProbe, {0, -1}, kProbeDown, floors));
+    const bool rightSide =
+        static_cast<bool>(Physics2D::Raycast(world, rightProbe, {1, 0}, kProbeSide, floors));
     if (leftSelf && (leftSide || !leftDown)) {
         leftSelf = false;
         turnPicture(true);

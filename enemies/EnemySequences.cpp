@@ -12,22 +12,22 @@
 namespace hex {
 namespace {
 
-constexpr float kAnchorDelay = 0.23f;    // real seconds: the pool has placed the enemy by then
-constexpr int kHoverPasses = 1800;       // the hover ends after these passes (about 5.75 hours)
-constexpr int kHoverSamples = 100;       // curve samples per pass, at 0, 0.01, ... 0.99
-constexpr float kHoverHeight = 10.0f;    // world units per unit of the curve
+constexpr float kAnchorDelay = 0.23f;      // real seconds: the pool has placed the enemy by then
+constexpr int kHoverPasses = 1800;         // the hover ends after these passes (about 5.75 hours)
+constexpr int kHoverSamples = 100;         // curve samples per pass, at 0, 0.01, ... 0.99
+constexpr float kHoverHeight = 10.0f;      // world units per unit of the curve
 constexpr float kHoverSampleTime = 0.115f; // real seconds per sample: 11.5 s per pass
-constexpr float kDischargeDelay = 0.5f;  // after the hit
-constexpr float kDischargeTime = 2.0f;   // the lightning shows this long
+constexpr float kDischargeDelay = 0.5f;    // after the hit
+constexpr float kDischargeTime = 2.0f;     // the lightning shows this long
 constexpr float kJumpFlagTime = 0.3f;
-constexpr float kBlinkWaitMin = 0.1f;    // each of the two blink waits, uniform in [min, max]
+constexpr float kBlinkWaitMin = 0.1f; // each of the two blink waits, uniform in [min, max]
 constexpr float kBlinkWaitMax = 1.0f;
-constexpr float kBlinkOffset = 5.0f;     // beside the player, either side
-constexpr float kLungeWaitMin = 0.3f;    // before the lunge, uniform in [min, max]
+constexpr float kBlinkOffset = 5.0f;  // beside the player, either side
+constexpr float kLungeWaitMin = 0.3f; // before the lunge, uniform in [min, max]
 constexpr float kLungeWaitMax = 1.3f;
-constexpr float kLungeSwing = 0.333f;    // the attack pose before and after the dash
-constexpr float kLungeDash = 7.0f;       // one jump along the enemy's right axis
-constexpr float kFuseStep = 0.2f;        // the self-destruct: freeze after one, blow after two
+constexpr float kLungeSwing = 0.333f; // the attack pose before and after the dash
+constexpr float kLungeDash = 7.0f;    // one jump along the enemy's right axis
+constexpr float kFuseStep = 0.2f;     // the self-destruct: freeze after one, blow after two
 
 } // namespace
 
@@ -115,7 +115,8 @@ Routine Enemy::YanchiBoom() {
     co_await seconds(kFuseStep);
     auto* body = GetComponent<Rigidbody2D>();
     if (!body)
-        throw std::logic_error(gameObject().path() + ": Enemy needs a Rigidbody2D on the same object to blow up");
+        throw std::logic_error(gameObject().path() +
+                               ": Enemy needs a Rigidbody2D on the same object to blow up");
     body->freezePositionX = true;
     body->freezePositionY = true;
     body->freezeRotation = false;

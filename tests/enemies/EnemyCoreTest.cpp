@@ -230,7 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingCase{"ThePlayer", 1, "Player", {"Enemy", "\"Player\""}},
                       MissingCase{"TheDeathEffectsPool", 1, "PoolEnemyDead", {"Enemy", "\"PoolEnemyDead\""}},
                       MissingCase{"ItsOwnPool", 6, "Enemy07Pool", {"Enemy", "\"Enemy07Pool\""}},
-                      MissingCase{"ItsBulletPool", 8, "Enemy08bulletPool", {"Enemy", "\"Enemy08bulletPool\""}}),
+                      MissingCase{
+                          "ItsBulletPool", 8, "Enemy08bulletPool", {"Enemy", "\"Enemy08bulletPool\""}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 struct PartCase {
@@ -263,13 +264,14 @@ TEST_P(MissingPart, IsAnErrorWhenTheEnemyIsMade) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, MissingPart,
-                         ::testing::Values(PartCase{"TheJumpersBody", 4, "Rigidbody2D", {"Rigidbody2D", "kind 4"}},
-                                           PartCase{"TheBombersBody", 9, "Rigidbody2D", {"Rigidbody2D", "kind 9"}},
-                                           PartCase{"TheFlyersAgent", 5, "NavAgent", {"NavAgent", "kind 5"}},
-                                           PartCase{"TheBombersAgent", 9, "NavAgent", {"NavAgent", "kind 9"}},
-                                           PartCase{"TheStalkersAgent", 11, "NavAgent", {"NavAgent", "kind 11"}}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Parts, MissingPart,
+    ::testing::Values(PartCase{"TheJumpersBody", 4, "Rigidbody2D", {"Rigidbody2D", "kind 4"}},
+                      PartCase{"TheBombersBody", 9, "Rigidbody2D", {"Rigidbody2D", "kind 9"}},
+                      PartCase{"TheFlyersAgent", 5, "NavAgent", {"NavAgent", "kind 5"}},
+                      PartCase{"TheBombersAgent", 9, "NavAgent", {"NavAgent", "kind 9"}},
+                      PartCase{"TheStalkersAgent", 11, "NavAgent", {"NavAgent", "kind 11"}}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(MissingPart, AShooterWithoutABulletPoolNamesTheFieldWhenItFirstFires) {
     WitchRig rig;

@@ -80,9 +80,16 @@ INSTANTIATE_TEST_SUITE_P(
         ProbeCase{"FlatFloorGoingRightNeverTurns", -50, 50, {}, false, false, false},
         ProbeCase{"AnEdgeOnTheLeftTurnsItRight", -0.2f, 50, {}, true, false, true},
         ProbeCase{"AnEdgeOnTheRightTurnsItLeft", -50, 0.2f, {}, false, true, true},
-        ProbeCase{"AWallOnTheLeftTurnsItRight", -50, 50, {wall("Wall", {-1.5f, 2.0f}, {1, 4})}, true, false, true},
-        ProbeCase{"AWallOnTheRightTurnsItLeft", -50, 50, {wall("Wall", {1.5f, 2.0f}, {1, 4})}, false, true, true},
-        ProbeCase{"AWallBeyondTheSideProbeIsNoWall", -50, 50, {wall("Wall", {-2.4f, 2.0f}, {1, 4})}, true, true,
+        ProbeCase{
+            "AWallOnTheLeftTurnsItRight", -50, 50, {wall("Wall", {-1.5f, 2.0f}, {1, 4})}, true, false, true},
+        ProbeCase{
+            "AWallOnTheRightTurnsItLeft", -50, 50, {wall("Wall", {1.5f, 2.0f}, {1, 4})}, false, true, true},
+        ProbeCase{"AWallBeyondTheSideProbeIsNoWall",
+                  -50,
+                  50,
+                  {wall("Wall", {-2.4f, 2.0f}, {1, 4})},
+                  true,
+                  true,
                   false},
         ProbeCase{"BoxedInItTurnsTwiceAndEndsLeft", -0.2f, 0.2f, {}, true, true, true}),
     [](const auto& test) { return std::string(test.param.name); });
@@ -164,13 +171,12 @@ TEST_P(Shooter, FiresOncePerCooldownFromItsBulletPool) {
     EXPECT_EQ(rig.activeCopies(c.pool), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cooldowns, Shooter,
-                         ::testing::Values(ShooterCase{"KindTwoFiresAtExactlyItsCooldown", 2, "/Enemy03BulletPool", 64},
-                                           ShooterCase{"KindThreeFiresAtExactlyItsCooldown", 3, "/Enemy03BulletPool",
-                                                       64},
-                                           ShooterCase{"KindEightWaitsForMoreThanItsCooldown", 8,
-                                                       "/Enemy08bulletPool", 65}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cooldowns, Shooter,
+    ::testing::Values(ShooterCase{"KindTwoFiresAtExactlyItsCooldown", 2, "/Enemy03BulletPool", 64},
+                      ShooterCase{"KindThreeFiresAtExactlyItsCooldown", 3, "/Enemy03BulletPool", 64},
+                      ShooterCase{"KindEightWaitsForMoreThanItsCooldown", 8, "/Enemy08bulletPool", 65}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Shooter, KindsTwoAndThreeHoldFireWithoutPlayerinAttack) {
     WitchRig rig;
@@ -226,7 +232,8 @@ TEST_P(Jumper, JumpsTowardThePlayerAndFacesTheWayItJumps) {
     EXPECT_EQ(body.getVelocity(), glm::vec2(0.0f)) << "not before its cooldown";
     rig.frames64(1);
     const bool left = c.playerX <= 0.0f;
-    EXPECT_EQ(body.getVelocity(), glm::vec2(left ? -16.0f : 16.0f, 16.0f)) << "an impulse of 16, 16 on mass 1";
+    EXPECT_EQ(body.getVelocity(), glm::vec2(left ? -16.0f : 16.0f, 16.0f))
+        << "an impulse of 16, 16 on mass 1";
     EXPECT_EQ(enemyOf(rig).leftSelf, left);
     EXPECT_EQ(facingRight(rig), !left);
     EXPECT_EQ(flags.GetBool("Jump"), left) << "the jump animation plays on a leftward jump";
@@ -280,7 +287,7 @@ TEST(Crawler, CrawlsAlongItsOwnUpAxisAndTurnsBackEverySixSeconds) {
 
 struct LungerCase {
     const char* name;
-    float playerY; // 0.7: standing on the floor; higher: in the air
+    float playerY;    // 0.7: standing on the floor; higher: in the air
     glm::vec3 offset; // of the enemy from the player
     bool blinks;
     bool lunges;
@@ -390,13 +397,14 @@ TEST_P(BlastRange, StartsItsSelfDestructNearerThanTheSquareRootOfFourteenInXAndY
 }
 
 // 0.109375² + (6.74005842 - 3)² is exactly 14 in single precision, as the game computes it.
-INSTANTIATE_TEST_SUITE_P(
-    Distances, BlastRange,
-    ::testing::Values(BlastRangeCase{"SquaredDistanceExactlyFourteenIsOut", {10.109375f, 6.74005842f, 0}, false},
-                      BlastRangeCase{"OneStepCloserBlows", {10.109375f, 6.74005795f, 0}, true},
-                      BlastRangeCase{"HeightCounts", {10.0f, 6.75f, 0}, false},
-                      BlastRangeCase{"DepthDoesNot", {12.0f, 5.0f, 5.0f}, true}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Distances, BlastRange,
+                         ::testing::Values(
+                             BlastRangeCase{
+                                 "SquaredDistanceExactlyFourteenIsOut", {10.109375f, 6.74005842f, 0}, false},
+                             BlastRangeCase{"OneStepCloserBlows", {10.109375f, 6.74005795f, 0}, true},
+                             BlastRangeCase{"HeightCounts", {10.0f, 6.75f, 0}, false},
+                             BlastRangeCase{"DepthDoesNot", {12.0f, 5.0f, 5.0f}, true}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // --- the agent kinds -----------------------------------------------------------------------------
 

@@ -126,7 +126,8 @@ struct WitchRig {
         }
         objects.push_back(pool("Enemy03BulletPool", "enemy_shot.json", 0));
         objects.push_back(pool("Enemy08bulletPool", "enemy_shot.json", 0));
-        objects.push_back(json::parse(R"({"name": "TimeLevel", "components": [{"type": "TimeLevelCtrl", "cd": 1000}]})"));
+        objects.push_back(
+            json::parse(R"({"name": "TimeLevel", "components": [{"type": "TimeLevelCtrl", "cd": 1000}]})"));
         objects.push_back(json::parse(R"({"name": "Player", "tag": "Player", "layer": "Player",
           "components": [
             {"type": "Rigidbody2D", "bodyType": "dynamic", "gravityScale": 0, "freezeRotation": true},
@@ -186,7 +187,8 @@ struct WitchRig {
         std::filesystem::create_directories(dir.path());
         std::ofstream(dir.path() / "level.tmj", std::ios::binary) << tiledLevel(rows).dump();
         floor = nullptr;
-        extraObjects.push_back(json::parse(R"({"name": "Level", "tag": "Floor", "layer": "Floor", "components": [
+        extraObjects.push_back(
+            json::parse(R"({"name": "Level", "tag": "Floor", "layer": "Floor", "components": [
             {"type": "Tilemap", "map": "level.tmj", "layer": "Ground"}, {"type": "TilemapCollider2D"}]})"));
     }
 
@@ -234,8 +236,9 @@ inline json crateAt(const std::string& name, glm::vec2 at, float health = 1000.0
              {{{"type", "Rigidbody2D"}, {"bodyType", "kinematic"}},
               {{"type", "BoxCollider2D"}, {"size", {0.6, 0.6}}},
               {{"type", "Enemy"}, {"baseHealth", health}, {"money", 3}, {"kind", 1}, {"pic", "Pic"}}}},
-            {"children", json::array({json::parse(
-                             R"({"name": "Pic", "components": [{"type": "SpriteRenderer"}, {"type": "Animator"}]})")})}};
+            {"children",
+             json::array({json::parse(
+                 R"({"name": "Pic", "components": [{"type": "SpriteRenderer"}, {"type": "Animator"}]})")})}};
 }
 
 // An enemy of `kind` at `at` with the parts its kind needs: a body (dynamic for the jumper and
@@ -251,17 +254,18 @@ inline json enemyAt(int kind, glm::vec2 at, const json& fields = json::object())
         enemy["hit"] = "Hit";
     }
     enemy.merge_patch(fields);
-    json body = {{"type", "Rigidbody2D"}, {"bodyType", dynamic ? "dynamic" : "kinematic"}, {"freezeRotation", true}};
+    json body = {
+        {"type", "Rigidbody2D"}, {"bodyType", dynamic ? "dynamic" : "kinematic"}, {"freezeRotation", true}};
     if (agent) body["gravityScale"] = 0;
     json components = json::array({body, {{"type", "BoxCollider2D"}, {"size", {0.6, 0.6}}}, enemy});
     if (agent) components.push_back({{"type", "NavAgent"}, {"speed", 4}, {"acceleration", 10}});
-    json children = json::array(
-        {json::parse(R"({"name": "Pic", "components": [{"type": "SpriteRenderer"}, {"type": "Animator"}]})")});
+    json children = json::array({json::parse(
+        R"({"name": "Pic", "components": [{"type": "SpriteRenderer"}, {"type": "Animator"}]})")});
     if (kind == 0) {
         children.push_back(json{{"name", "Lightning"}, {"active", false}});
         children.push_back(json{{"name", "Hit"}, {"active", false}});
     }
-    return {{"name", "Enemy"}, {"tag", "Enemy"},         {"layer", "Enemy"},
+    return {{"name", "Enemy"},          {"tag", "Enemy"},           {"layer", "Enemy"},
             {"position", {at.x, at.y}}, {"components", components}, {"children", children}};
 }
 
