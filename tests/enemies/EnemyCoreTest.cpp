@@ -273,6 +273,34 @@ INSTANTIATE_TEST_SUITE_P(
                       PartCase{"TheStalkersAgent", 11, "NavAgent", {"NavAgent", "kind 11"}}),
     [](const auto& test) { return std::string(test.param.name); });
 
+struct FieldCase {
+    const char* name;
+    int kind;
+    const char* field; // left unset
+};
+
+class MissingField : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(MissingField, IsAnErrorNamingItWhenTheEnemyIsMade) {
+    const FieldCase& c = GetParam();
+    WitchRig rig;
+    rig.extraObjects = {enemyAt(c.kind, {8.0f, 3.0f}, {{c.field, nullptr}})};
+    try {
+        rig.build();
+        FAIL() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_THAT(e.what(), HasSubstr("/Enemy: Enemy." + std::string(c.field)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, MissingField,
+                         ::testing::Values(FieldCase{"TheDischargersLightning", 0, "lightning"},
+                                           FieldCase{"TheDischargersHit", 0, "hit"},
+                                           FieldCase{"TheWalkersPicture", 1, "pic"},
+                                           FieldCase{"TheJumpersPicture", 4, "pic"},
+                                           FieldCase{"TheLungersPicture", 10, "pic"}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 TEST(MissingPart, AShooterWithoutABulletPoolNamesTheFieldWhenItFirstFires) {
     WitchRig rig;
     rig.extraObjects = {enemyAt(3, {8.0f, 3.0f}, {{"playerinAttack", true}, {"cd", 1}})};
