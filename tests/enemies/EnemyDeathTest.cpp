@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DeathCase{"FarBelowZeroIsOneDeath", 1, -5000.0f, 0, true, 30, "/Enemy02Pool"},
                       DeathCase{"ExperienceLevelRaisesTheReward", 1, -1.0f, 5, true, 60, "/Enemy02Pool"},
                       DeathCase{"AnyHealthLeftIsLife", 1, 0.5f, 0, false, 0, "/Enemy02Pool"},
-                      DeathCase{"KindFiveHasAPoolOfItsOwn", 5, -1.0f, 0, true, 30, "/Enemy06Pool"}),
+                      DeathCase{"AShooterGoesBackToItsOwnKindsPool", 3, -1.0f, 0, true, 30, "/Enemy04Pool"},
+                      DeathCase{"ACrawlerGoesBackToItsOwnKindsPool", 6, -1.0f, 0, true, 30, "/Enemy07Pool"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Death, TheNextLifeFromThePoolStartsWithFullHealth) {
@@ -97,6 +98,7 @@ TEST(Death, AnEnemyWhosePoolIsMissingNamesIt) {
     json enemy = crateAt("Crate", kCrateAt);
     enemy["components"][2]["kind"] = 3;
     rig.extraObjects = {enemy};
+    rig.leaveOut = {"Enemy04Pool"};
     rig.build();
     try {
         rig.frames(1);

@@ -1,15 +1,21 @@
 #pragma once
 // A small scene around the witch for the player and enemy tests: the "Player" object with its
 // controller, stat sheet, health, gun pivot and fire point, foot and head sensors; the pools
-// they spawn from (the gun's, the bullets' hit effects and shot sounds, the stomp's); the widgets
-// they write; and a floor whose top is y = 0.
+// they spawn from; the widgets they write; a floor whose top is y = 0; and what enemies find by
+// name: the difficulty clock "TimeLevel", the death effects' pool and a pool per enemy kind and
+// enemy bullet (a test leaves any of them out by name).
 //
 // A test changes the json parts it cares about, calls build(), then drives frames and input.
 // The defaults keep the witch still unless a test gives her speed factors, and switch off the
 // engine gravity, so every motion in a test comes from the controller's own speed model.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +29,8 @@
 #include "player/Gun.h"
 #include "player/PlayerCtrl.h"
 #include "progression/Bullet.h"
+#include "runflow/TimeLevelCtrl.h"
+#include "tests/physics/TiledLevel.h"
 #include "tests/support/TempDir.h"
 
 namespace hex::test {
@@ -41,7 +49,8 @@ struct WitchRig {
     glm::vec2 start{0.0f, kStandY};
     // The floor: a box whose top is y = 0, from x = left to x = right. null: no floor.
     json floor = json{{"left", -50.0f}, {"right", 50.0f}};
-    // More root objects (enemies, ceilings), as scene-file objects.
+    // More root objects (enemies, ceilings), as scene-file objects; one named like an object of
+    // the rig's own takes its place.
     json extraObjects = json::array();
     int bulletCopies = 8;
     // Layers after the rig's own (numbered on from "Bomb" = 5), layer pairs that never meet, and
@@ -52,6 +61,9 @@ struct WitchRig {
     // The bullet pool's template (a still bullet without a collider unless a test gives one).
     std::string shotTemplate = R"({"name": "Shot", "tag": "PlayerBullet", "components": [
         {"type": "PlayerBullet", "moveSpeed": 0, "line": "."}, {"type": "LineRenderer", "points": [[0, 0, 0], [0, 0, 0]]}]})";
+    std::uint32_t seed = 7; // of the scene's random source
+    // Named root objects not to build (to see what an enemy does without them).
+    std::set<std::string> leaveOut;
 
     TempDir dir;
     std::unique_ptr<Scene> scene;
@@ -65,17 +77,19 @@ struct WitchRig {
             {"type": "CircleCollider2D", "radius": 0.2}]})");
         dir.write("puff.json", R"({"name": "Puff"})");
         dir.write("dead.json", R"({"name": "Dead"})");
-        dir.write("crate.json", R"({"name": "Crate", "tag": "Enemy", "layer": "Enemy", "components": [
+        const json crate = json::parse(R"({"name": "Crate", "tag": "Enemy", "layer": "Enemy", "components": [
             {"type": "Rigidbody2D", "bodyType": "kinematic"}, {"type": "BoxCollider2D", "size": [0.6, 0.6]},
-            {"type": "Enemy", "baseHealth": 1000, "money": 3, "kind": 1}]})");
-        // Each kind's pool holds that kind: the loader refuses a pool whose enemies would go
-        // back to another pool at death.
-        dir.write("crate0.json", R"({"name": "Crate", "tag": "Enemy", "layer": "Enemy", "components": [
-            {"type": "Rigidbody2D", "bodyType": "kinematic"}, {"type": "BoxCollider2D", "size": [0.6, 0.6]},
-            {"type": "Enemy", "baseHealth": 1000, "money": 3, "kind": 0}]})");
-        dir.write("crate5.json", R"({"name": "Crate", "tag": "Enemy", "layer": "Enemy", "components": [
-            {"type": "Rigidbody2D", "bodyType": "kinematic"}, {"type": "BoxCollider2D", "size": [0.6, 0.6]},
-            {"type": "Enemy", "baseHealth": 1000, "money": 3, "kind": 5}]})");
+            {"type": "Enemy", "baseHealth": 1000, "money": 3, "kind": 1, "pic": "Pic"}],
+            "children": [{"name": "Pic", "components": [{"type": "SpriteRenderer"}, {"type": "Animator"}]}]})");
+        dir.write("crate.json", crate.dump());
+        // Each kind's pool holds that kind: the loader refuses a pool whose enemies would go back
+        // to another pool at death.
+        for (int kind = 0; kind < 12; ++kind) {
+            json ofKind = crate;
+            ofKind["components"][2]["kind"] = kind;
+            dir.write("crate" + std::to_string(kind) + ".json", ofKind.dump());
+        }
+        dir.write("enemy_shot.json", R"({"name": "EnemyShot"})");
 
         json ctrl = {{"type", "PlayerCtrl"}, {"playerSprite", "Sprite"},
                      {"gun", "GunPivot"},    {"gunPoint", "GunPivot/GunPoint"},
@@ -125,9 +139,15 @@ struct WitchRig {
         objects.push_back(pool("PoolEnemyDead", "dead.json", 2));
         objects.push_back(pool("PoolBulletVFX", "spark.json", 2));
         objects.push_back(pool("PoolSFX", "sound.json", 2));
-        objects.push_back(pool("Enemy01Pool", "crate0.json", 0));
-        objects.push_back(pool("Enemy02Pool", "crate.json", 0));
-        objects.push_back(pool("Enemy06Pool", "crate5.json", 0));
+        for (int kind = 1; kind <= 12; ++kind) {
+            const std::string name = (kind < 10 ? "Enemy0" : "Enemy") + std::to_string(kind) + "Pool";
+            const std::string crate = "crate" + std::to_string(kind - 1) + ".json";
+            objects.push_back(pool(name.c_str(), crate.c_str(), 0));
+        }
+        objects.push_back(pool("Enemy03BulletPool", "enemy_shot.json", 0));
+        objects.push_back(pool("Enemy08bulletPool", "enemy_shot.json", 0));
+        objects.push_back(
+            json::parse(R"({"name": "TimeLevel", "components": [{"type": "TimeLevelCtrl", "cd": 1000}]})"));
         objects.push_back(json::parse(R"({"name": "Player", "tag": "Player", "layer": "Player",
           "components": [
             {"type": "Rigidbody2D", "bodyType": "dynamic", "gravityScale": 0, "freezeRotation": true},
@@ -149,9 +169,16 @@ struct WitchRig {
         player["children"][1]["children"][0]["components"].insert(
             player["children"][1]["children"][0]["components"].begin(), gun);
         player["children"][2]["components"].push_back(foot);
+        // A test's own object replaces the rig's of the same name (its own pools, say).
+        std::set<std::string> replaced = leaveOut;
         for (const json& o : extraObjects)
-            objects.push_back(o);
-        objects.push_back(json::parse(R"({"name": "UI", "components": [{"type": "Canvas"}], "children": [
+            replaced.insert(o.value("name", ""));
+        json built = json::array();
+        for (const json& o : objects)
+            if (!replaced.count(o.value("name", ""))) built.push_back(o);
+        for (const json& o : extraObjects)
+            built.push_back(o);
+        built.push_back(json::parse(R"({"name": "UI", "components": [{"type": "Canvas"}], "children": [
             {"name": "LevelBar", "components": [{"type": "Slider"}]},
             {"name": "LevelLabel", "components": [{"type": "Text"}]},
             {"name": "HealthBar", "components": [{"type": "Slider"}]},
@@ -167,7 +194,7 @@ struct WitchRig {
               {"layers", {"Default", "Floor", "BulletFloor", "Player", "Enemy", "Bomb"}},
               {"ignore", json::array({json::array({"Player", "Enemy"}), json::array({"Player", "Bomb"})})},
               {"tags", {"Player", "Enemy", "Floor", "PlayerBullet", "Boss"}}}},
-            {"objects", objects}};
+            {"objects", built}};
         json& settings = file["settings"];
         for (const json& layer : moreLayers)
             settings["layers"].push_back(layer);
@@ -176,7 +203,7 @@ struct WitchRig {
         for (const json& tag : moreTags)
             settings["tags"].push_back(tag);
         SceneLoader loader(gameTypes());
-        scene = startScene(loader.loadSceneValue(file, "witch.json", dir.path()), 7);
+        scene = startScene(loader.loadSceneValue(file, "witch.json", dir.path()), seed);
         return *scene;
     }
 
@@ -184,6 +211,22 @@ struct WitchRig {
     void frames(int count) {
         for (int i = 0; i < count; ++i)
             scene->frame(kStep);
+    }
+    // A tile level in place of the floor: rows drawn as in tests/physics/TiledLevel.h, its
+    // bottom-left corner at the world origin, solid on "Floor".
+    void tileLevel(const std::vector<std::string>& rows) {
+        std::filesystem::create_directories(dir.path());
+        std::ofstream(dir.path() / "level.tmj", std::ios::binary) << tiledLevel(rows).dump();
+        floor = nullptr;
+        extraObjects.push_back(
+            json::parse(R"({"name": "Level", "tag": "Floor", "layer": "Floor", "components": [
+            {"type": "Tilemap", "map": "level.tmj", "layer": "Ground"}, {"type": "TilemapCollider2D"}]})"));
+    }
+
+    // Frames of 1/64 s, whose sums the float clocks of behaviours hold exactly.
+    void frames64(int count) {
+        for (int i = 0; i < count; ++i)
+            scene->frame(1.0f / 64.0f);
     }
 
     Input& input() { return *scene->system<Input>(); }
@@ -212,7 +255,8 @@ struct WitchRig {
     }
 };
 
-// A crate tagged "Enemy" with an Enemy behaviour, as a scene object at `at`.
+// A crate tagged "Enemy" with an Enemy behaviour of kind 1 (standing still: speed 0) and a
+// picture child "Pic", as a scene object at `at`.
 inline json crateAt(const std::string& name, glm::vec2 at, float health = 1000.0f,
                     const std::string& tag = "Enemy") {
     return {{"name", name},
@@ -222,7 +266,38 @@ inline json crateAt(const std::string& name, glm::vec2 at, float health = 1000.0
             {"components",
              {{{"type", "Rigidbody2D"}, {"bodyType", "kinematic"}},
               {{"type", "BoxCollider2D"}, {"size", {0.6, 0.6}}},
-              {{"type", "Enemy"}, {"baseHealth", health}, {"money", 3}, {"kind", 1}}}}};
+              {{"type", "Enemy"}, {"baseHealth", health}, {"money", 3}, {"kind", 1}, {"pic", "Pic"}}}},
+            {"children",
+             json::array({json::parse(
+                 R"({"name": "Pic", "components": [{"type": "SpriteRenderer"}, {"type": "Animator"}]})")})}};
+}
+
+// An enemy of `kind` at `at` with the parts its kind needs: a body (dynamic for the jumper and
+// the agent kinds, which fly without gravity; kinematic otherwise), a 0.6 box, the picture child
+// "Pic" (SpriteRenderer and Animator), a NavAgent for kinds 5, 7, 9 and 11, and the hidden
+// "Lightning" and "Hit" children of kind 0. `fields` are merged over the Enemy's own.
+inline json enemyAt(int kind, glm::vec2 at, const json& fields = json::object()) {
+    const bool agent = kind == 5 || kind == 7 || kind == 9 || kind == 11;
+    const bool dynamic = agent || kind == 4;
+    json enemy = {{"type", "Enemy"}, {"baseHealth", 100}, {"money", 3}, {"kind", kind}, {"pic", "Pic"}};
+    if (kind == 0) {
+        enemy["lightning"] = "Lightning";
+        enemy["hit"] = "Hit";
+    }
+    enemy.merge_patch(fields);
+    json body = {
+        {"type", "Rigidbody2D"}, {"bodyType", dynamic ? "dynamic" : "kinematic"}, {"freezeRotation", true}};
+    if (agent) body["gravityScale"] = 0;
+    json components = json::array({body, {{"type", "BoxCollider2D"}, {"size", {0.6, 0.6}}}, enemy});
+    if (agent) components.push_back({{"type", "NavAgent"}, {"speed", 4}, {"acceleration", 10}});
+    json children = json::array({json::parse(
+        R"({"name": "Pic", "components": [{"type": "SpriteRenderer"}, {"type": "Animator"}]})")});
+    if (kind == 0) {
+        children.push_back(json{{"name", "Lightning"}, {"active", false}});
+        children.push_back(json{{"name", "Hit"}, {"active", false}});
+    }
+    return {{"name", "Enemy"},          {"tag", "Enemy"},           {"layer", "Enemy"},
+            {"position", {at.x, at.y}}, {"components", components}, {"children", children}};
 }
 
 } // namespace hex::test

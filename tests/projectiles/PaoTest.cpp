@@ -236,9 +236,9 @@ struct FacingCase {
     float degrees;    // the barrel's turn about z afterwards (it starts at 30)
 };
 
-class Facing : public ::testing::TestWithParam<FacingCase> {};
+class TurretFacing : public ::testing::TestWithParam<FacingCase> {};
 
-TEST_P(Facing, TheBarrelsUpAxisTurnsToTheTarget) {
+TEST_P(TurretFacing, TheBarrelsUpAxisTurnsToTheTarget) {
     const FacingCase& c = GetParam();
     TurretRig t;
     t.enemies = {enemyAt("Target", c.target)};
@@ -252,7 +252,7 @@ TEST_P(Facing, TheBarrelsUpAxisTurnsToTheTarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Facing,
+    Cases, TurretFacing,
     ::testing::Values(FacingCase{"StraightAboveIsZero", kBarrelAt + glm::vec2(0, 4), 0.0f},
                       FacingCase{"StraightBelowIsAHalfTurn", kBarrelAt + glm::vec2(0, -4), 180.0f},
                       FacingCase{"ToTheRightIsNegative", kBarrelAt + glm::vec2(4, 0), -90.0f},

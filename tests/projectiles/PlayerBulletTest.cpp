@@ -147,11 +147,11 @@ TEST(Hits, AColliderTaggedEnemyWithoutAnEnemyIsSkipped) {
 TEST(Hits, APartOfAnEnemyHurtsItsOwner) {
     ShotRig rig;
     json crate = crateAt("Crate", {20.0f, 5.0f});
-    crate["children"] = json::array({{{"name", "Arm"},
-                                      {"tag", "Enemy"},
-                                      {"layer", "Enemy"},
-                                      {"position", {-16, 0}},
-                                      {"components", {{{"type", "BoxCollider2D"}, {"size", {0.6, 0.6}}}}}}});
+    crate["children"].push_back({{"name", "Arm"},
+                                 {"tag", "Enemy"},
+                                 {"layer", "Enemy"},
+                                 {"position", {-16, 0}},
+                                 {"components", {{{"type", "BoxCollider2D"}, {"size", {0.6, 0.6}}}}}});
     rig.extraObjects.push_back(crate);
     rig.build();
     rig.frames(1);
