@@ -21,8 +21,9 @@ json placed(const std::string& file, const std::string& name, glm::vec2 at, json
     return {{"template", kTemplates + file}, {"name", name}, {"position", {at.x, at.y}}, {"set", set}};
 }
 
+// A shipped enemy that stands still and holds its fire: the totem, its shots switched off.
 json dummyAt(const std::string& name, glm::vec2 at) {
-    return placed("enemy_dummy.json", name, at, {{"Enemy", {{"baseHealth", 10000}}}});
+    return placed("enemies/enemy04.json", name, at, {{"Enemy", {{"baseHealth", 10000}, {"playerinAttack", false}}}});
 }
 
 // The witch stands at (0, 0.7) on the rig's floor, her gun aiming straight up.
