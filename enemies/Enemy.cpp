@@ -4,6 +4,7 @@
 #include <string>
 
 #include "enemies/EnemyKindPools.h"
+#include "foundation/NamedComponent.h"
 #include "foundation/ObjPoolNew.h"
 #include "foundation/Required.h"
 #include "platform/media/Animator.h"
@@ -91,12 +92,6 @@ GameObject& Enemy::namedObject(const char* name) const {
                            "): needs an active object named \"" + name + "\"");
 }
 
-ObjPoolNew& Enemy::poolNamed(const char* name) const {
-    if (auto* pool = namedObject(name).GetComponent<ObjPoolNew>()) return *pool;
-    throw std::logic_error(gameObject().path() + ": Enemy (kind " + std::to_string(kind) +
-                           "): the object named \"" + name + "\" carries no ObjPoolNew");
-}
-
 Animator& Enemy::animator() const {
     GameObject& picture = required(pic, *this, "pic");
     if (auto* flags = picture.GetComponent<Animator>()) return *flags;
@@ -108,11 +103,7 @@ void Enemy::show(const ObjectRef& part, const char* field, bool shown) {
 }
 
 void Enemy::OnEnable() {
-    GameObject& clock = namedObject("TimeLevel");
-    timeLevel = Ref<TimeLevelCtrl>(clock.GetComponent<TimeLevelCtrl>());
-    if (!timeLevel)
-        throw std::logic_error(gameObject().path() +
-                               ": Enemy: the object named \"TimeLevel\" carries no TimeLevelCtrl");
+    timeLevel = Ref<TimeLevelCtrl>(&namedComponent<TimeLevelCtrl>(*this, "TimeLevel", "timeLevel"));
     const float h = baseHealth * (static_cast<float>(timeLevel->timeLevel) * kHealthPerLevel + 1.0f);
     alive = true;
     heal = h;
@@ -144,13 +135,15 @@ void Enemy::OnEnable() {
 }
 
 void Enemy::Start() {
-    DeadFXPool = Ref<ObjPoolNew>(&poolNamed("PoolEnemyDead"));
+    DeadFXPool = Ref<ObjPoolNew>(&namedComponent<ObjPoolNew>(*this, "PoolEnemyDead", "DeadFXPool"));
     player = ObjectRef(&namedObject("Player"));
     setUp = true;
     const EnemyKindPools* pools = poolsOfKind(kind);
     if (!pools) return;
-    pool = ObjectRef(&poolNamed(pools->pool).gameObject());
-    if (pools->bulletPool) bulletPool = ObjectRef(&poolNamed(pools->bulletPool).gameObject());
+    pool = ObjectRef(&namedComponent<ObjPoolNew>(*this, pools->pool, "pool").gameObject());
+    if (pools->bulletPool)
+        bulletPool =
+            ObjectRef(&namedComponent<ObjPoolNew>(*this, pools->bulletPool, "bulletPool").gameObject());
     if (usesAgent(kind)) GetComponent<NavAgent>()->SetDestination(player.get());
     if (kind == 10) {
         playerCtrl = Ref<PlayerCtrl>(player->GetComponent<PlayerCtrl>());

@@ -89,7 +89,6 @@ public:
 private:
     void die();
     GameObject& namedObject(const char* name) const;
-    ObjPoolNew& poolNamed(const char* name) const;
     Animator& animator() const;
     void show(const ObjectRef& part, const char* field, bool shown);
 

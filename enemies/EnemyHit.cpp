@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "foundation/NamedComponent.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/serial/Describe.h"
 #include "player/PlayerHealth.h"
@@ -23,14 +24,7 @@ const ComponentType& EnemyHit::type() {
 }
 
 void EnemyHit::Start() {
-    GameObject* player = Find(kPlayerName);
-    PlayerHealth* health = player ? player->GetComponent<PlayerHealth>() : nullptr;
-    if (!health)
-        throw std::logic_error(gameObject().path() +
-                               ": EnemyHit.playerHeal: needs an active object named \"Player\" carrying a "
-                               "PlayerHealth" +
-                               (player ? " (\"Player\" has none)" : " (there is no such object)"));
-    playerHeal = Ref<PlayerHealth>(health);
+    playerHeal = Ref<PlayerHealth>(&namedComponent<PlayerHealth>(*this, kPlayerName, "playerHeal"));
 }
 
 void EnemyHit::OnTriggerEnter2D(Collider2D& other) {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "foundation/NamedComponent.h"
 #include "foundation/Required.h"
 #include "platform/serial/Describe.h"
 
@@ -17,12 +18,7 @@ const ComponentType& CloseSelf::type() {
 }
 
 void CloseSelf::Start() {
-    GameObject* holder = Find(sss);
-    ObjPoolNew* found = holder ? holder->GetComponent<ObjPoolNew>() : nullptr;
-    if (!found)
-        throw std::logic_error(gameObject().path() + ": CloseSelf.sss: no active object \"" + sss +
-                               "\" with an ObjPoolNew to return to");
-    pool = Ref<ObjPoolNew>(found);
+    pool = Ref<ObjPoolNew>(&namedComponent<ObjPoolNew>(*this, sss, "sss"));
 }
 
 // The first activation comes while the pool instantiates the copy, before Start has found the

@@ -38,6 +38,11 @@ GameObject* ObjPoolNew::SpawnObject(glm::vec3 positon, glm::quat rotation) {
     return object;
 }
 
+ObjPoolNew* ObjPoolNew::makerOf(const GameObject& copy) {
+    const Transform* parent = copy.transform().parent();
+    return parent ? parent->gameObject().GetComponentInParent<ObjPoolNew>() : nullptr;
+}
+
 void ObjPoolNew::ReturnObject(GameObject& objectToReturn) {
     thePool.emplace_back(&objectToReturn);
     objectToReturn.SetActive(false);

@@ -38,6 +38,10 @@ public:
     // Queues the object at the back and deactivates it; it keeps its place and parent.
     void ReturnObject(GameObject& objectToReturn);
 
+    // The pool that made `copy` (copies are children of their pool's object), or nullptr for an
+    // object no pool made.
+    static ObjPoolNew* makerOf(const GameObject& copy);
+
 private:
     GameObject& makeCopy();
 };

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "foundation/ContactOwner.h"
+#include "foundation/NamedComponent.h"
 #include "foundation/ObjPoolNew.h"
 #include "foundation/Required.h"
 #include "platform/physics/Collider2D.h"
@@ -28,16 +29,9 @@ const ComponentType& Enemy08Bullet::type() {
 }
 
 void Enemy08Bullet::Start() {
-    GameObject* player = Find("Player");
-    PlayerHealth* health = player ? player->GetComponent<PlayerHealth>() : nullptr;
-    if (!health)
-        throw std::logic_error(
-            gameObject().path() +
-            ": Enemy08Bullet.playerHeal: needs an active object \"Player\" carrying a PlayerHealth");
-    playerHeal = Ref<PlayerHealth>(health);
+    playerHeal = Ref<PlayerHealth>(&namedComponent<PlayerHealth>(*this, "Player", "playerHeal"));
 
-    const Transform* parent = transform().parent();
-    ObjPoolNew* home = parent ? parent->gameObject().GetComponentInParent<ObjPoolNew>() : nullptr;
+    ObjPoolNew* home = ObjPoolNew::makerOf(gameObject());
     if (!home)
         throw std::logic_error(
             gameObject().path() +

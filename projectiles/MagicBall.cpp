@@ -6,6 +6,7 @@
 #include "bosses/BossHealth.h"
 #include "enemies/Enemy.h"
 #include "foundation/ContactOwner.h"
+#include "foundation/NamedComponent.h"
 #include "foundation/ObjPoolNew.h"
 #include "foundation/Required.h"
 #include "platform/physics/Collider2D.h"
@@ -33,16 +34,10 @@ const ComponentType& MagicBall::type() {
 
 void MagicBall::Start() {
     const char* name = kMagicKindTable[static_cast<std::size_t>(kind)].pool;
-    GameObject* holder = Find(name);
-    ObjPoolNew* own = holder ? holder->GetComponent<ObjPoolNew>() : nullptr;
-    if (!own)
-        throw std::logic_error(gameObject().path() + ": MagicBall.magicPool: a ball of kind " +
-                               std::to_string(kind) + " needs an active object \"" + name +
-                               "\" carrying an ObjPoolNew");
+    ObjPoolNew* own = &namedComponent<ObjPoolNew>(*this, name, "magicPool");
     // Handed back to another pool than the one that made it, a ball would leave that one short
     // and make it copy without end.
-    const Transform* parent = transform().parent();
-    const ObjPoolNew* maker = parent ? parent->gameObject().GetComponentInParent<ObjPoolNew>() : nullptr;
+    const ObjPoolNew* maker = ObjPoolNew::makerOf(gameObject());
     if (maker && maker != own)
         throw std::logic_error(gameObject().path() + ": MagicBall.kind: a ball of kind " +
                                std::to_string(kind) + " belongs in \"" + name + "\", not in \"" +

@@ -2,7 +2,7 @@
 
 #include "enemies/Enemy.h"
 #include "foundation/ContactOwner.h"
-#include "foundation/NamedPool.h"
+#include "foundation/NamedComponent.h"
 #include "foundation/ObjPoolNew.h"
 #include "foundation/Required.h"
 #include "platform/physics/Collider2D.h"
@@ -10,7 +10,6 @@
 #include "platform/serial/Describe.h"
 #include "player/RequiredParts.h"
 #include "progression/Bullet.h"
-#include "projectiles/PlayerSheet.h"
 
 namespace hex {
 namespace {
@@ -44,9 +43,9 @@ void Mtk1::Awake() {
 }
 
 void Mtk1::Start() {
-    pool = Ref<ObjPoolNew>(&namedPool(*this, "MtkPool", "pool"));
-    pool2 = Ref<ObjPoolNew>(&namedPool(*this, "MtkPool2", "pool2"));
-    bullet2 = Ref<Bullet>(&playerSheet(*this, "bullet2"));
+    pool = Ref<ObjPoolNew>(&namedComponent<ObjPoolNew>(*this, "MtkPool", "pool"));
+    pool2 = Ref<ObjPoolNew>(&namedComponent<ObjPoolNew>(*this, "MtkPool2", "pool2"));
+    bullet2 = Ref<Bullet>(&namedComponent<Bullet>(*this, "Player", "bullet2"));
     takeStrikeValues();
 }
 

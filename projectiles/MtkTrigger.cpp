@@ -1,6 +1,6 @@
 #include "projectiles/MtkTrigger.h"
 
-#include "foundation/NamedPool.h"
+#include "foundation/NamedComponent.h"
 #include "foundation/ObjPoolNew.h"
 #include "foundation/Required.h"
 #include "platform/serial/Describe.h"
@@ -18,7 +18,7 @@ const ComponentType& MtkTrigger::type() {
 }
 
 void MtkTrigger::Start() {
-    pool = Ref<ObjPoolNew>(&namedPool(*this, "MtkPool2", "pool"));
+    pool = Ref<ObjPoolNew>(&namedComponent<ObjPoolNew>(*this, "MtkPool2", "pool"));
 }
 
 // The first activation comes while the pool makes the copy, before Start; the pool is needed

@@ -8,6 +8,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "foundation/NamedComponent.h"
 #include "foundation/ObjPoolNew.h"
 #include "foundation/Required.h"
 #include "platform/input/Input.h"
@@ -84,12 +85,7 @@ void Pao::Awake() {
 
 void Pao::Start() {
     t = time();
-    GameObject* holder = Find("PaoBulletPool");
-    ObjPoolNew* shells = holder ? holder->GetComponent<ObjPoolNew>() : nullptr;
-    if (!shells)
-        throw std::logic_error(gameObject().path() +
-                               ": Pao.pool: needs an active object \"PaoBulletPool\" carrying an ObjPoolNew");
-    pool = Ref<ObjPoolNew>(shells);
+    pool = Ref<ObjPoolNew>(&namedComponent<ObjPoolNew>(*this, "PaoBulletPool", "pool"));
     instance = this;
     if (kind == kDormant) {
         alive = false;

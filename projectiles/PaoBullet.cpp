@@ -4,6 +4,7 @@
 
 #include "enemies/Enemy.h"
 #include "foundation/ContactOwner.h"
+#include "foundation/NamedComponent.h"
 #include "foundation/ObjPoolNew.h"
 #include "foundation/Required.h"
 #include "platform/physics/Collider2D.h"
@@ -32,20 +33,8 @@ const ComponentType& PaoBullet::type() {
 }
 
 void PaoBullet::Start() {
-    GameObject* player = Find("Player");
-    Bullet* sheet = player ? player->GetComponent<Bullet>() : nullptr;
-    if (!sheet)
-        throw std::logic_error(
-            gameObject().path() +
-            ": PaoBullet.bullet: needs an active object \"Player\" carrying a Bullet (the stat sheet)");
-    bullet = Ref<Bullet>(sheet);
-    GameObject* holder = Find("PoolBulletVFX");
-    ObjPoolNew* effects = holder ? holder->GetComponent<ObjPoolNew>() : nullptr;
-    if (!effects)
-        throw std::logic_error(
-            gameObject().path() +
-            ": PaoBullet.fxPool: needs an active object \"PoolBulletVFX\" carrying an ObjPoolNew");
-    fxPool = Ref<ObjPoolNew>(effects);
+    bullet = Ref<Bullet>(&namedComponent<Bullet>(*this, "Player", "bullet"));
+    fxPool = Ref<ObjPoolNew>(&namedComponent<ObjPoolNew>(*this, "PoolBulletVFX", "fxPool"));
 }
 
 void PaoBullet::OnEnable() {

@@ -5,7 +5,7 @@
 #include "bosses/BossHealth.h"
 #include "enemies/Enemy.h"
 #include "foundation/ContactOwner.h"
-#include "foundation/NamedPool.h"
+#include "foundation/NamedComponent.h"
 #include "foundation/ObjPoolNew.h"
 #include "foundation/Required.h"
 #include "platform/media/LineRenderer.h"
@@ -14,7 +14,6 @@
 #include "player/Gun.h"
 #include "progression/Bullet.h"
 #include "projectiles/CriticalHit.h"
-#include "projectiles/PlayerSheet.h"
 
 namespace hex {
 namespace {
@@ -49,7 +48,7 @@ void PlayerBullet::Awake() {
 }
 
 void PlayerBullet::OnEnable() {
-    bullet = Ref<Bullet>(&playerSheet(*this, "bullet"));
+    bullet = Ref<Bullet>(&namedComponent<Bullet>(*this, "Player", "bullet"));
     StartCoroutine(Yanchi());
     timer = bullet->bullet_chuantou_lv + 1;
     StartCoroutine(YanchiTuowei());
@@ -69,8 +68,8 @@ void PlayerBullet::Start() {
 }
 
 void PlayerBullet::findPools() {
-    fxPool = Ref<ObjPoolNew>(&namedPool(*this, "PoolBulletVFX", "fxPool"));
-    sfxPool = Ref<ObjPoolNew>(&namedPool(*this, "PoolSFX", "sfxPool"));
+    fxPool = Ref<ObjPoolNew>(&namedComponent<ObjPoolNew>(*this, "PoolBulletVFX", "fxPool"));
+    sfxPool = Ref<ObjPoolNew>(&namedComponent<ObjPoolNew>(*this, "PoolSFX", "sfxPool"));
 }
 
 void PlayerBullet::Update() {

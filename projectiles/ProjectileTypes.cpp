@@ -3,10 +3,10 @@
 #include "platform/serial/TypeRegistry.h"
 #include "projectiles/Enemy08Bullet.h"
 #include "projectiles/MagicBall.h"
-#include "projectiles/Pao.h"
-#include "projectiles/PaoBullet.h"
 #include "projectiles/Mtk1.h"
 #include "projectiles/MtkTrigger.h"
+#include "projectiles/Pao.h"
+#include "projectiles/PaoBullet.h"
 #include "projectiles/PlayerBullet.h"
 
 namespace hex {

@@ -141,7 +141,7 @@ TEST_P(MissingHealth, IsASceneErrorNamingTheFieldBeforeTheFirstFrame) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MissingHealth,
     ::testing::Values(MissingCase{"NoPlayerObject", nullptr, "no such object"},
-                      MissingCase{"PlayerWithoutHealth", {{"name", "Player"}}, "\"Player\" has none"}),
+                      MissingCase{"PlayerWithoutHealth", {{"name", "Player"}}, "(it has none)"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
