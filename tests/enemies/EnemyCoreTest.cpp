@@ -17,9 +17,6 @@ namespace {
 
 using ::testing::HasSubstr;
 
-Enemy& enemyOf(WitchRig& rig, const std::string& path = "/Enemy") {
-    return *rig.object(path).GetComponent<Enemy>();
-}
 
 GameObject& respawn(WitchRig& rig, const char* pool, glm::vec3 at) {
     return *rig.object(pool).GetComponent<ObjPoolNew>()->SpawnObject(at, glm::quat(1, 0, 0, 0));

@@ -19,12 +19,6 @@
 namespace hex::test {
 namespace {
 
-Enemy& enemyOf(WitchRig& rig) {
-    return *rig.object("/Enemy").GetComponent<Enemy>();
-}
-glm::vec3 where(WitchRig& rig, const std::string& path = "/Enemy") {
-    return rig.object(path).transform().position();
-}
 bool facingRight(WitchRig& rig) {
     const glm::vec3 right = rig.object("/Enemy/Pic").transform().right();
     return right.x < -0.5f; // the picture, drawn facing left, turned half about y

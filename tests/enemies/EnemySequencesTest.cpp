@@ -13,12 +13,6 @@
 namespace hex::test {
 namespace {
 
-Enemy& enemyOf(WitchRig& rig) {
-    return *rig.object("/Enemy").GetComponent<Enemy>();
-}
-glm::vec3 where(WitchRig& rig, const std::string& path = "/Enemy") {
-    return rig.object(path).transform().position();
-}
 Animator& flags(WitchRig& rig) {
     return *rig.object("/Enemy/Pic").GetComponent<Animator>();
 }

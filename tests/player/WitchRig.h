@@ -272,6 +272,14 @@ inline json crateAt(const std::string& name, glm::vec2 at, float health = 1000.0
                  R"({"name": "Pic", "components": [{"type": "SpriteRenderer"}, {"type": "Animator"}]})")})}};
 }
 
+// The Enemy on the object at `path`, and where that object stands.
+inline Enemy& enemyOf(WitchRig& rig, const std::string& path = "/Enemy") {
+    return *rig.object(path).GetComponent<Enemy>();
+}
+inline glm::vec3 where(WitchRig& rig, const std::string& path = "/Enemy") {
+    return rig.object(path).transform().position();
+}
+
 // An enemy of `kind` at `at` with the parts its kind needs: a body (dynamic for the jumper and
 // the agent kinds, which fly without gravity; kinematic otherwise), a 0.6 box, the picture child
 // "Pic" (SpriteRenderer and Animator), a NavAgent for kinds 5, 7, 9 and 11, and the hidden
