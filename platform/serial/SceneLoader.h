@@ -37,6 +37,7 @@ struct FieldSpec {
 struct ComponentSpec {
     const ComponentType* type = nullptr;
     std::vector<FieldSpec> fields;
+    std::vector<PlacedObject> placed; // while parsing: objects the component places (PlacedObject.h)
 };
 
 struct ObjectSpec {
@@ -80,6 +81,8 @@ private:
     SceneSettings parseSettings(const nlohmann::json& value, const std::string& file);
     ObjectSpec parseObject(const nlohmann::json& value, const std::string& file,
                            const std::filesystem::path& dir, const std::string& parentPath,
+                           const SceneSettings& settings);
+    ObjectSpec placeObject(const PlacedObject& placed, const std::string& parentPath,
                            const SceneSettings& settings);
     ComponentSpec parseComponent(const nlohmann::json& value, const std::string& where,
                                  const std::filesystem::path& dir, const SceneSettings& settings);

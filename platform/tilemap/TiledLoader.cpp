@@ -1,6 +1,10 @@
 #include "platform/tilemap/TiledLoader.h"
 
 #include "platform/tilemap/TiledJson.h"
+#include "platform/tilemap/TiledXml.h"
+#include "platform/tilemap/TiledTileData.h"
+
+#include <glm/common.hpp>
 
 #include <algorithm>
 #include <limits>
@@ -63,11 +67,8 @@ TiledTileset readTileset(const TiledNode& entry, const std::filesystem::path& ma
         return tileset;
     }
     const std::filesystem::path source = entry["source"].asString();
-    if (source.extension() == ".tsx")
-        entry["source"].fail("\"" + source.generic_string() +
-                             "\" is an XML tileset; export it from Tiled as a JSON tileset (.tsj)");
     const std::filesystem::path file = mapFolder / source;
-    const nlohmann::json document = readTiledJsonFile(file);
+    const nlohmann::json document = readTiledFile(file);
     readTilesetBody(TiledNode(document, file.generic_string()), source.parent_path(), tileset, colliders);
     return tileset;
 }
@@ -108,10 +109,24 @@ bool hasTileset(const std::vector<TiledTileset>& tilesets, TileId gid) {
     return gid - owner.firstGid < static_cast<TileId>(owner.tileCount);
 }
 
+// A tile layer as Tiled stores it: pieces of Tiled cells (the whole map for a finite map, its
+// chunks for an infinite one), placed at Tiled cell coordinates (x right, y down).
+struct StoredPiece {
+    glm::ivec2 at{0};
+    glm::ivec2 size{0};
+    std::vector<TileId> gids; // row by row from the top, flip bits cleared
+};
+
+struct StoredLayer {
+    std::string name;
+    bool visible = true;
+    std::vector<StoredPiece> pieces;
+};
+
 class LayerReader {
 public:
-    LayerReader(int width, int height, const std::vector<TiledTileset>& tilesets)
-        : width_(width), height_(height), tilesets_(tilesets) {}
+    LayerReader(int width, int height, bool infinite, const std::vector<TiledTileset>& tilesets)
+        : width_(width), height_(height), infinite_(infinite), tilesets_(tilesets) {}
 
     void readList(const TiledNode& list, bool visible) {
         for (std::size_t i = 0; i < list.arraySize(); ++i) {
@@ -126,52 +141,88 @@ public:
         }
     }
 
-    std::vector<TiledLayer> take() { return std::move(layers_); }
+    const std::vector<StoredLayer>& layers() const { return layers_; }
 
 private:
-    TiledLayer readTileLayer(const TiledNode& node, bool visible) const {
-        TiledLayer layer;
+    StoredLayer readTileLayer(const TiledNode& node, bool visible) const {
+        StoredLayer layer;
         layer.name = node["name"].asString();
         layer.visible = visible;
         const TiledNode named = node.labelled(layer.name);
-        if (named.has("encoding") && named["encoding"].asString() != "csv")
-            named.fail("data is " + named["encoding"].asString() +
-                       "-encoded; set the layer's tile layer format to CSV in Tiled");
-        if (named.has("compression") && !named["compression"].asString().empty())
-            named.fail("data is " + named["compression"].asString() +
-                       "-compressed; set the layer's tile layer format to CSV in Tiled");
-
-        const TiledNode data = named["data"];
-        const std::size_t count = data.arraySize();
-        const std::size_t expected = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-        if (count != expected)
-            named.fail("data has " + std::to_string(count) + " entries, expected " +
-                       std::to_string(expected) + " (width " + std::to_string(width_) + " x height " +
-                       std::to_string(height_) + ")");
-
-        layer.tiles.assign(expected, 0);
-        const auto w = static_cast<std::size_t>(width_);
-        for (std::size_t i = 0; i < count; ++i) {
-            const nlohmann::json& raw = data.json()[i];
-            const TileId stored =
-                raw.is_number_unsigned() && raw.get<std::uint64_t>() <= std::numeric_limits<TileId>::max()
-                    ? raw.get<TileId>()
-                    : data[i].asTileId();
-            const TileId gid = stored & ~FlagBits;
-            if (gid != 0 && !hasTileset(tilesets_, gid))
-                data[i].fail("tile id " + std::to_string(gid) + " belongs to no tileset");
-            // Tiled stores rows top-down; the grid counts them bottom-up.
-            const std::size_t row = static_cast<std::size_t>(height_) - 1 - i / w;
-            layer.tiles[row * w + i % w] = gid;
+        const std::string encoding = named.has("encoding") ? named["encoding"].asString() : "csv";
+        const std::string compression = named.has("compression") ? named["compression"].asString() : "";
+        if (!infinite_) {
+            layer.pieces.push_back(readPiece(named["data"], encoding, compression, {0, 0}, {width_, height_}));
+            return layer;
+        }
+        const TiledNode chunks = named["chunks"];
+        for (std::size_t i = 0; i < chunks.arraySize(); ++i) {
+            const TiledNode chunk = chunks[i];
+            layer.pieces.push_back(readPiece(chunk["data"], encoding, compression,
+                                             {chunk["x"].asInt(), chunk["y"].asInt()},
+                                             {chunk["width"].asPositiveInt(), chunk["height"].asPositiveInt()}));
         }
         return layer;
     }
 
+    StoredPiece readPiece(const TiledNode& data, const std::string& encoding, const std::string& compression,
+                          glm::ivec2 at, glm::ivec2 size) const {
+        StoredPiece piece{at, size, {}};
+        const std::size_t count = static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y);
+        piece.gids = decodeTileData(data, encoding, compression, count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const TileId gid = piece.gids[i] & ~FlagBits;
+            if (gid != 0 && !hasTileset(tilesets_, gid))
+                (encoding == "csv" ? data[i] : data)
+                    .fail("tile id " + std::to_string(gid) + " belongs to no tileset (cell " +
+                          std::to_string(at.x + static_cast<int>(i) % size.x) + ", " +
+                          std::to_string(at.y + static_cast<int>(i) / size.x) + ")");
+            piece.gids[i] = gid;
+        }
+        return piece;
+    }
+
     int width_;
     int height_;
+    bool infinite_;
     const std::vector<TiledTileset>& tilesets_;
-    std::vector<TiledLayer> layers_;
+    std::vector<StoredLayer> layers_;
 };
+
+// The Tiled cells the grid covers: the whole of a finite map; the box around every tile of an
+// infinite one (its chunks' empty margins dropped).
+CellBounds storedBounds(const std::vector<StoredLayer>& layers, const TiledNode& root) {
+    CellBounds box{{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
+                   {std::numeric_limits<int>::min(), std::numeric_limits<int>::min()}};
+    for (const StoredLayer& layer : layers)
+        for (const StoredPiece& piece : layer.pieces)
+            for (std::size_t i = 0; i < piece.gids.size(); ++i) {
+                if (piece.gids[i] == 0) continue;
+                const glm::ivec2 cell = piece.at + glm::ivec2(static_cast<int>(i) % piece.size.x,
+                                                              static_cast<int>(i) / piece.size.x);
+                box.min = glm::min(box.min, cell);
+                box.max = glm::max(box.max, cell + 1);
+            }
+    if (box.min.x > box.max.x) root.fail("the infinite map has no tiles in any tile layer");
+    return box;
+}
+
+TiledLayer placeLayer(const StoredLayer& stored, const CellBounds& box) {
+    const glm::ivec2 size = box.max - box.min;
+    TiledLayer layer{stored.name, stored.visible,
+                     std::vector<TileId>(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y), 0)};
+    for (const StoredPiece& piece : stored.pieces)
+        for (std::size_t i = 0; i < piece.gids.size(); ++i) {
+            if (piece.gids[i] == 0) continue;
+            const glm::ivec2 cell = piece.at + glm::ivec2(static_cast<int>(i) % piece.size.x,
+                                                          static_cast<int>(i) / piece.size.x) - box.min;
+            // Tiled stores rows top-down; the grid counts them bottom-up.
+            const int row = size.y - 1 - cell.y;
+            layer.tiles[static_cast<std::size_t>(row) * static_cast<std::size_t>(size.x) +
+                        static_cast<std::size_t>(cell.x)] = piece.gids[i];
+        }
+    return layer;
+}
 
 std::size_t pickLayer(const std::vector<TiledLayer>& layers, std::string_view name, const std::string& file) {
     std::vector<std::size_t> matches;
@@ -192,40 +243,62 @@ std::size_t pickLayer(const std::vector<TiledLayer>& layers, std::string_view na
 
 } // namespace
 
+glm::ivec2 tiledGridCorner(const std::filesystem::path& mapFile) {
+    const nlohmann::json document = readTiledFile(mapFile);
+    const TiledNode root(document, mapFile.generic_string());
+    if (!root.has("infinite") || !root["infinite"].asBool()) return {0, root["height"].asPositiveInt()};
+    TileColliderTable colliders;
+    const std::vector<TiledTileset> tilesets = readTilesets(root["tilesets"], mapFile.parent_path(), colliders);
+    LayerReader reader(0, 0, true, tilesets);
+    reader.readList(root["layers"], true);
+    const CellBounds box = storedBounds(reader.layers(), root);
+    return {box.min.x, box.max.y};
+}
+
 TiledMap loadTiledMap(const std::filesystem::path& mapFile, std::string_view layerName) {
     const std::string file = mapFile.generic_string();
-    const nlohmann::json document = readTiledJsonFile(mapFile);
+    const nlohmann::json document = readTiledFile(mapFile);
     const TiledNode root(document, file);
 
     const std::string orientation = root["orientation"].asString();
     if (orientation != "orthogonal")
         root["orientation"].fail("\"" + orientation + "\" maps are not supported, only orthogonal ones");
-    if (root.has("infinite") && root["infinite"].asBool())
-        root["infinite"].fail("infinite maps are not supported; turn off Infinite in the map properties");
-    const int width = root["width"].asPositiveInt();
-    const int height = root["height"].asPositiveInt();
+    const bool infinite = root.has("infinite") && root["infinite"].asBool();
     const int tileWidth = root["tilewidth"].asPositiveInt();
     const int tileHeight = root["tileheight"].asPositiveInt();
 
     TileColliderTable colliders;
     std::vector<TiledTileset> tilesets = readTilesets(root["tilesets"], mapFile.parent_path(), colliders);
 
-    LayerReader reader(width, height, tilesets);
+    LayerReader reader(infinite ? 0 : root["width"].asPositiveInt(), infinite ? 0 : root["height"].asPositiveInt(),
+                       infinite, tilesets);
     reader.readList(root["layers"], true);
-    std::vector<TiledLayer> layers = reader.take();
+    const CellBounds box = infinite ? storedBounds(reader.layers(), root)
+                                    : CellBounds{{0, 0}, {root["width"].asInt(), root["height"].asInt()}};
+    std::vector<TiledLayer> layers;
+    for (const StoredLayer& stored : reader.layers())
+        layers.push_back(placeLayer(stored, box));
     const std::size_t picked = pickLayer(layers, layerName, file);
 
-    TileGrid grid(width, height, std::move(colliders));
+    const glm::ivec2 size = box.max - box.min;
+    TileGrid grid(size.x, size.y, std::move(colliders));
     const std::vector<TileId>& tiles = layers[picked].tiles;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            grid.setTile({x, y}, tiles[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) {
+            grid.setTile({x, y}, tiles[static_cast<std::size_t>(y) * static_cast<std::size_t>(size.x) +
                                        static_cast<std::size_t>(x)]);
         }
     }
 
-    return TiledMap{width,  height,         tileWidth, tileHeight, std::move(tilesets), std::move(layers),
-                    picked, std::move(grid)};
+    return TiledMap{size.x,
+                    size.y,
+                    tileWidth,
+                    tileHeight,
+                    {box.min.x, box.max.y},
+                    std::move(tilesets),
+                    std::move(layers),
+                    picked,
+                    std::move(grid)};
 }
 
 } // namespace hex

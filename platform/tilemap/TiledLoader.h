@@ -3,6 +3,8 @@
 #include "platform/tilemap/TileGrid.h"
 #include "platform/tilemap/TiledError.h"
 
+#include <glm/vec2.hpp>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -34,24 +36,40 @@ struct TiledLayer {
     std::vector<TileId> tiles;
 };
 
+// Cells min .. max - 1 on each axis.
+struct CellBounds {
+    glm::ivec2 min{0};
+    glm::ivec2 max{0};
+    bool contains(glm::ivec2 cell) const {
+        return cell.x >= min.x && cell.y >= min.y && cell.x < max.x && cell.y < max.y;
+    }
+};
+
 struct TiledMap {
-    int width;                          // cells
-    int height;                         // cells
-    int tileWidth;                      // pixels, as drawn in Tiled
-    int tileHeight;                     // pixels
+    int width;      // cells
+    int height;     // cells
+    int tileWidth;  // pixels, as drawn in Tiled
+    int tileHeight; // pixels
+    // Where the grid's bottom-left corner lies in Tiled's cell coordinates (x right, y down from
+    // the map's top-left): (0, height) for a finite map; an infinite map's grid is the box around
+    // its tiles, so its corner may lie anywhere, negative coordinates included.
+    glm::ivec2 tiledCorner;
     std::vector<TiledTileset> tilesets; // by ascending firstGid
     std::vector<TiledLayer> layers;     // every tile layer, in drawing order (bottom first)
     std::size_t gridLayer;              // index in `layers` of the layer `grid` was made from
     TileGrid grid;                      // that layer, knowing each tile's collider from its tileset
 };
 
-// Loads an orthogonal, finite Tiled map (.tmj) whose tile layers store CSV data, with embedded or
-// external (.tsj) tilesets, and builds the grid of the tile layer called `layerName`. A tileset
+// Loads an orthogonal Tiled map (.tmj), finite or infinite, whose tile layers store CSV, base64,
+// zlib-, gzip- or zstd-compressed data, with embedded or external (.tsj) tilesets, and builds the grid of the tile layer called `layerName`. A tileset
 // tile's string property `collider` is `none` or `grid`; tiles without it collide as `grid`.
 // Tile layers inside group layers count too.
 //
 // Throws TiledError for anything it cannot load faithfully: the message names the file and the
 // place in it.
 TiledMap loadTiledMap(const std::filesystem::path& mapFile, std::string_view layerName);
+
+// Only the map's TiledMap::tiledCorner: where its grid's bottom-left corner lies in Tiled's cells.
+glm::ivec2 tiledGridCorner(const std::filesystem::path& mapFile);
 
 } // namespace hex

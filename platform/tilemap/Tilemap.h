@@ -28,15 +28,6 @@ namespace hex {
 class FieldContext;
 struct FieldDesc;
 
-// Cells min .. max - 1 on each axis.
-struct CellBounds {
-    glm::ivec2 min{0};
-    glm::ivec2 max{0};
-    bool contains(glm::ivec2 cell) const {
-        return cell.x >= min.x && cell.y >= min.y && cell.x < max.x && cell.y < max.y;
-    }
-};
-
 class Tilemap : public Component {
 public:
     static const ComponentType& type();
