@@ -16,6 +16,9 @@ namespace {
 // Horizontal, vertical and diagonal flip, and hexagonal rotation. The grid and the renderer work
 // with plain tile ids.
 constexpr TileId FlagBits = 0xF0000000u;
+constexpr TileId HorizontalBit = 0x80000000u;
+constexpr TileId VerticalBit = 0x40000000u;
+constexpr TileId DiagonalBit = 0x20000000u;
 
 ColliderType readCollider(const TiledNode& value) {
     const std::string v = value.asString();
@@ -29,25 +32,37 @@ ColliderType readCollider(const TiledNode& value) {
 void readTilesetBody(const TiledNode& node, const std::filesystem::path& folder, TiledTileset& tileset,
                      TileColliderTable& colliders) {
     tileset.name = node["name"].asString();
-    tileset.image = (folder / node["image"].asString()).lexically_normal();
-    tileset.imageWidth = node["imagewidth"].asPositiveInt();
-    tileset.imageHeight = node["imageheight"].asPositiveInt();
+    // A tileset without an image of its own is an image collection.
+    const bool collection = !node.has("image");
+    if (!collection) {
+        tileset.image = (folder / node["image"].asString()).lexically_normal();
+        tileset.imageWidth = node["imagewidth"].asPositiveInt();
+        tileset.imageHeight = node["imageheight"].asPositiveInt();
+    }
     tileset.tileWidth = node["tilewidth"].asPositiveInt();
     tileset.tileHeight = node["tileheight"].asPositiveInt();
-    tileset.columns = node["columns"].asPositiveInt();
+    tileset.columns = collection ? node["columns"].asNonNegativeInt() : node["columns"].asPositiveInt();
     tileset.tileCount = node["tilecount"].asPositiveInt();
     // Absent means none, as in Tiled.
     tileset.margin = node.has("margin") ? node["margin"].asNonNegativeInt() : 0;
     tileset.spacing = node.has("spacing") ? node["spacing"].asNonNegativeInt() : 0;
 
-    if (!node.has("tiles")) return;
+    if (!node.has("tiles")) {
+        if (collection) node.fail("an image collection without tiles");
+        return;
+    }
     const TiledNode tiles = node["tiles"];
     for (std::size_t i = 0; i < tiles.arraySize(); ++i) {
         const TiledNode tile = tiles[i];
         const int id = tile["id"].asNonNegativeInt();
-        if (id >= tileset.tileCount)
+        if (collection) {
+            if (!tile.has("image")) tile.fail("tile " + std::to_string(id) + " of an image collection has no image");
+            tileset.tileImages.push_back({id, (folder / tile["image"].asString()).lexically_normal(),
+                                          tile["imagewidth"].asPositiveInt(), tile["imageheight"].asPositiveInt()});
+        } else if (id >= tileset.tileCount) {
             tile["id"].fail("tile " + std::to_string(id) + " is not in this tileset of " +
                             std::to_string(tileset.tileCount) + " tiles");
+        }
         if (!tile.has("properties")) continue;
         const TiledNode properties = tile["properties"];
         for (std::size_t p = 0; p < properties.arraySize(); ++p) {
@@ -56,6 +71,8 @@ void readTilesetBody(const TiledNode& node, const std::filesystem::path& folder,
                 colliders.set(tileset.firstGid + static_cast<TileId>(id), readCollider(property["value"]));
         }
     }
+    std::sort(tileset.tileImages.begin(), tileset.tileImages.end(),
+              [](const TiledTileImage& a, const TiledTileImage& b) { return a.id < b.id; });
 }
 
 TiledTileset readTileset(const TiledNode& entry, const std::filesystem::path& mapFolder,
@@ -88,7 +105,7 @@ std::vector<TiledTileset> readTilesets(const TiledNode& list, const std::filesys
               [&](std::size_t a, std::size_t b) { return tilesets[a].firstGid < tilesets[b].firstGid; });
     for (std::size_t k = 1; k < order.size(); ++k) {
         const TiledTileset& before = tilesets[order[k - 1]];
-        const TileId lastOfBefore = before.firstGid + static_cast<TileId>(before.tileCount) - 1;
+        const TileId lastOfBefore = before.firstGid + before.idSpan() - 1;
         if (tilesets[order[k]].firstGid <= lastOfBefore)
             places[order[k]]["firstgid"].fail("tile ids from " + std::to_string(tilesets[order[k]].firstGid) +
                                               " overlap tileset \"" + before.name + "\" (ids " +
@@ -106,7 +123,7 @@ bool hasTileset(const std::vector<TiledTileset>& tilesets, TileId gid) {
                                   [](TileId id, const TiledTileset& t) { return id < t.firstGid; });
     if (after == tilesets.begin()) return false;
     const TiledTileset& owner = *std::prev(after);
-    return gid - owner.firstGid < static_cast<TileId>(owner.tileCount);
+    return owner.holds(gid - owner.firstGid);
 }
 
 // A tile layer as Tiled stores it: pieces of Tiled cells (the whole map for a finite map, its
@@ -115,6 +132,7 @@ struct StoredPiece {
     glm::ivec2 at{0};
     glm::ivec2 size{0};
     std::vector<TileId> gids; // row by row from the top, flip bits cleared
+    std::vector<TileFlips> flips;
 };
 
 struct StoredLayer {
@@ -170,7 +188,12 @@ private:
         StoredPiece piece{at, size, {}};
         const std::size_t count = static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y);
         piece.gids = decodeTileData(data, encoding, compression, count);
+        piece.flips.assign(count, 0);
         for (std::size_t i = 0; i < count; ++i) {
+            const TileId stored = piece.gids[i];
+            piece.flips[i] = static_cast<TileFlips>(((stored & HorizontalBit) ? TileFlipHorizontal : 0) |
+                                                    ((stored & VerticalBit) ? TileFlipVertical : 0) |
+                                                    ((stored & DiagonalBit) ? TileFlipDiagonal : 0));
             const TileId gid = piece.gids[i] & ~FlagBits;
             if (gid != 0 && !hasTileset(tilesets_, gid))
                 (encoding == "csv" ? data[i] : data)
@@ -209,8 +232,8 @@ CellBounds storedBounds(const std::vector<StoredLayer>& layers, const TiledNode&
 
 TiledLayer placeLayer(const StoredLayer& stored, const CellBounds& box) {
     const glm::ivec2 size = box.max - box.min;
-    TiledLayer layer{stored.name, stored.visible,
-                     std::vector<TileId>(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y), 0)};
+    const std::size_t cells = static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y);
+    TiledLayer layer{stored.name, stored.visible, std::vector<TileId>(cells, 0), std::vector<TileFlips>(cells, 0)};
     for (const StoredPiece& piece : stored.pieces)
         for (std::size_t i = 0; i < piece.gids.size(); ++i) {
             if (piece.gids[i] == 0) continue;
@@ -218,8 +241,10 @@ TiledLayer placeLayer(const StoredLayer& stored, const CellBounds& box) {
                                                           static_cast<int>(i) / piece.size.x) - box.min;
             // Tiled stores rows top-down; the grid counts them bottom-up.
             const int row = size.y - 1 - cell.y;
-            layer.tiles[static_cast<std::size_t>(row) * static_cast<std::size_t>(size.x) +
-                        static_cast<std::size_t>(cell.x)] = piece.gids[i];
+            const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(size.x) +
+                                   static_cast<std::size_t>(cell.x);
+            layer.tiles[at] = piece.gids[i];
+            layer.flips[at] = piece.flips[i];
         }
     return layer;
 }
@@ -242,6 +267,18 @@ std::size_t pickLayer(const std::vector<TiledLayer>& layers, std::string_view na
 }
 
 } // namespace
+
+bool TiledTileset::holds(TileId localId) const {
+    if (image.empty())
+        return std::binary_search(tileImages.begin(), tileImages.end(), TiledTileImage{static_cast<int>(localId)},
+                                  [](const TiledTileImage& a, const TiledTileImage& b) { return a.id < b.id; });
+    return localId < static_cast<TileId>(tileCount);
+}
+
+TileId TiledTileset::idSpan() const {
+    if (image.empty()) return tileImages.empty() ? 0 : static_cast<TileId>(tileImages.back().id) + 1;
+    return static_cast<TileId>(tileCount);
+}
 
 glm::ivec2 tiledGridCorner(const std::filesystem::path& mapFile) {
     const nlohmann::json document = readTiledFile(mapFile);

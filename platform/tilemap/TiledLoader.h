@@ -6,14 +6,25 @@
 #include <glm/vec2.hpp>
 
 #include <filesystem>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace hex {
 
+// A tile of an image-collection tileset: its own picture.
+struct TiledTileImage {
+    int id = 0;                  // the tile's id in its tileset
+    std::filesystem::path image; // relative to the map file's folder
+    int width = 0;               // pixels
+    int height = 0;
+};
+
 // One tileset as a renderer needs it: global ids firstGid .. firstGid + tileCount - 1 map to the
 // tiles of `image`, left to right and top to bottom, `columns` to a row. Sizes are in pixels.
+// An image collection has no `image` (and no columns): each of its tiles has a picture of its
+// own in `tileImages`, by ascending id, and ids may have gaps (tiles removed in Tiled).
 struct TiledTileset {
     TileId firstGid = 0;
     std::string name;
@@ -26,14 +37,29 @@ struct TiledTileset {
     int tileCount = 0;
     int margin = 0;
     int spacing = 0;
+    std::vector<TiledTileImage> tileImages;
+
+    // Whether the tileset has a tile of this id (a global id minus firstGid).
+    bool holds(TileId localId) const;
+    // One past the largest id: the span of global ids the tileset takes.
+    TileId idSpan() const;
 };
 
+// How Tiled turned a tile in a cell, as its renderer applies them: the anti-diagonal flip (swap x
+// and y) first, then the horizontal and vertical flips. A quarter turn clockwise is diagonal +
+// horizontal.
+using TileFlips = std::uint8_t;
+constexpr TileFlips TileFlipHorizontal = 1;
+constexpr TileFlips TileFlipVertical = 2;
+constexpr TileFlips TileFlipDiagonal = 4;
+
 // A tile layer for drawing. `tiles` has width x height global ids, row 0 at the bottom like the
-// grid, with Tiled's flip flags cleared; 0 is an empty cell.
+// grid, with Tiled's flip flags cleared (they are in `flips`, cell by cell); 0 is an empty cell.
 struct TiledLayer {
     std::string name;
     bool visible = true; // false if the layer or a group holding it is hidden
     std::vector<TileId> tiles;
+    std::vector<TileFlips> flips;
 };
 
 // Cells min .. max - 1 on each axis.
