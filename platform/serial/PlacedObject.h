@@ -20,19 +20,20 @@ struct PlacedOverride {
     std::string component;
     std::string field;
     nlohmann::json value;
-    std::string where; // the place that wrote it, for messages: `level.tmj: object 7 "Walker": property "Enemy.speed"`
+    std::string where; // the place that wrote it, for messages: `level.tmj: object 7 "Walker": property
+                       // "Enemy.speed"`
 };
 
 struct PlacedObject {
     std::string name;
-    std::string where;                   // for messages: `level.tmj: object 7 "Walker"`
-    std::filesystem::path templateFile;  // empty: an empty object (a point, a marker)
-    glm::vec3 position{0.0f};            // local to the parent
-    float rotation = 0.0f;               // degrees about z
-    std::optional<glm::vec2> boxSize;    // goes to the object's BoxCollider2D.size, if it has one
+    std::string where;                  // for messages: `level.tmj: object 7 "Walker"`
+    std::filesystem::path templateFile; // empty: an empty object (a point, a marker)
+    glm::vec3 position{0.0f};           // local to the parent
+    float rotation = 0.0f;              // degrees about z
+    std::optional<glm::vec2> boxSize;   // goes to the object's BoxCollider2D.size, if it has one
     std::vector<PlacedOverride> overrides;
     std::vector<PlacedObject> children;
-    std::filesystem::path baseDir;       // files named in override values are relative to this
+    std::filesystem::path baseDir; // files named in override values are relative to this
 };
 
 } // namespace hex

@@ -30,7 +30,8 @@ public:
     CheckContext(std::string where, std::function<TemplateRef(std::string_view)> load,
                  std::map<std::string, TemplateRef>& seen, fs::path dir = {},
                  std::vector<PlacedObject>* placed = nullptr)
-        : where_(std::move(where)), load_(std::move(load)), seen_(seen), dir_(std::move(dir)), placed_(placed) {}
+        : where_(std::move(where)), load_(std::move(load)), seen_(seen), dir_(std::move(dir)),
+          placed_(placed) {}
     GameObject& resolve(std::string_view) override {
         fail("internal: references are not resolved while checking");
     }
@@ -307,8 +308,13 @@ ObjectSpec SceneLoader::parseObject(const json& value, const std::string& file, 
             spec.children.push_back(parseObject(child, file, dir, spec.path, settings));
     }
     for (ComponentSpec& component : spec.components) {
-        for (const PlacedObject& placed : component.placed)
-            spec.children.push_back(placeObject(placed, spec.path, settings));
+        for (const PlacedObject& placed : component.placed) {
+            try {
+                spec.children.push_back(placeObject(placed, spec.path, settings));
+            } catch (const SceneError& e) {
+                failAt(where + ": " + component.type->name, e.what());
+            }
+        }
         component.placed.clear();
     }
     return spec;
@@ -348,13 +354,13 @@ ObjectSpec SceneLoader::placeObject(const PlacedObject& placed, const std::strin
                                           ? "the object has no template, so no components"
                                           : "template \"" + spec.templateFile + "\" has no component \"" +
                                                 o.component + "\" on its root";
-            failAt(o.where, registry_.find(o.component) ? owner
-                                                        : "unknown component \"" + o.component + "\" (" +
-                                                              owner + ")");
+            failAt(o.where,
+                   registry_.find(o.component) ? owner : "unknown component \"" + o.component + "\"");
         }
         if (!it->type->fields || !it->type->fields->find(o.field))
             failAt(o.where, "unknown field \"" + o.field + "\" of " + o.component);
-        parseFields(*it, json{{o.field, o.value}}, o.where + ": " + o.component, placed.baseDir, settings, false);
+        parseFields(*it, json{{o.field, o.value}}, o.where + ": " + o.component, placed.baseDir, settings,
+                    false);
     }
     for (const PlacedObject& child : placed.children)
         spec.children.push_back(placeObject(child, spec.path, settings));

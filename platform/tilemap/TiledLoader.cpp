@@ -1,8 +1,8 @@
 #include "platform/tilemap/TiledLoader.h"
 
 #include "platform/tilemap/TiledJson.h"
-#include "platform/tilemap/TiledXml.h"
 #include "platform/tilemap/TiledTileData.h"
+#include "platform/tilemap/TiledXml.h"
 
 #include <glm/common.hpp>
 
@@ -56,9 +56,11 @@ void readTilesetBody(const TiledNode& node, const std::filesystem::path& folder,
         const TiledNode tile = tiles[i];
         const int id = tile["id"].asNonNegativeInt();
         if (collection) {
-            if (!tile.has("image")) tile.fail("tile " + std::to_string(id) + " of an image collection has no image");
+            if (!tile.has("image"))
+                tile.fail("tile " + std::to_string(id) + " of an image collection has no image");
             tileset.tileImages.push_back({id, (folder / tile["image"].asString()).lexically_normal(),
-                                          tile["imagewidth"].asPositiveInt(), tile["imageheight"].asPositiveInt()});
+                                          tile["imagewidth"].asPositiveInt(),
+                                          tile["imageheight"].asPositiveInt()});
         } else if (id >= tileset.tileCount) {
             tile["id"].fail("tile " + std::to_string(id) + " is not in this tileset of " +
                             std::to_string(tileset.tileCount) + " tiles");
@@ -170,15 +172,16 @@ private:
         const std::string encoding = named.has("encoding") ? named["encoding"].asString() : "csv";
         const std::string compression = named.has("compression") ? named["compression"].asString() : "";
         if (!infinite_) {
-            layer.pieces.push_back(readPiece(named["data"], encoding, compression, {0, 0}, {width_, height_}));
+            layer.pieces.push_back(
+                readPiece(named["data"], encoding, compression, {0, 0}, {width_, height_}));
             return layer;
         }
         const TiledNode chunks = named["chunks"];
         for (std::size_t i = 0; i < chunks.arraySize(); ++i) {
             const TiledNode chunk = chunks[i];
-            layer.pieces.push_back(readPiece(chunk["data"], encoding, compression,
-                                             {chunk["x"].asInt(), chunk["y"].asInt()},
-                                             {chunk["width"].asPositiveInt(), chunk["height"].asPositiveInt()}));
+            layer.pieces.push_back(
+                readPiece(chunk["data"], encoding, compression, {chunk["x"].asInt(), chunk["y"].asInt()},
+                          {chunk["width"].asPositiveInt(), chunk["height"].asPositiveInt()}));
         }
         return layer;
     }
@@ -233,12 +236,14 @@ CellBounds storedBounds(const std::vector<StoredLayer>& layers, const TiledNode&
 TiledLayer placeLayer(const StoredLayer& stored, const CellBounds& box) {
     const glm::ivec2 size = box.max - box.min;
     const std::size_t cells = static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y);
-    TiledLayer layer{stored.name, stored.visible, std::vector<TileId>(cells, 0), std::vector<TileFlips>(cells, 0)};
+    TiledLayer layer{stored.name, stored.visible, std::vector<TileId>(cells, 0),
+                     std::vector<TileFlips>(cells, 0)};
     for (const StoredPiece& piece : stored.pieces)
         for (std::size_t i = 0; i < piece.gids.size(); ++i) {
             if (piece.gids[i] == 0) continue;
-            const glm::ivec2 cell = piece.at + glm::ivec2(static_cast<int>(i) % piece.size.x,
-                                                          static_cast<int>(i) / piece.size.x) - box.min;
+            const glm::ivec2 cell =
+                piece.at +
+                glm::ivec2(static_cast<int>(i) % piece.size.x, static_cast<int>(i) / piece.size.x) - box.min;
             // Tiled stores rows top-down; the grid counts them bottom-up.
             const int row = size.y - 1 - cell.y;
             const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(size.x) +
@@ -270,8 +275,9 @@ std::size_t pickLayer(const std::vector<TiledLayer>& layers, std::string_view na
 
 bool TiledTileset::holds(TileId localId) const {
     if (image.empty())
-        return std::binary_search(tileImages.begin(), tileImages.end(), TiledTileImage{static_cast<int>(localId)},
-                                  [](const TiledTileImage& a, const TiledTileImage& b) { return a.id < b.id; });
+        return std::binary_search(
+            tileImages.begin(), tileImages.end(), TiledTileImage{static_cast<int>(localId)},
+            [](const TiledTileImage& a, const TiledTileImage& b) { return a.id < b.id; });
     return localId < static_cast<TileId>(tileCount);
 }
 
@@ -285,7 +291,8 @@ glm::ivec2 tiledGridCorner(const std::filesystem::path& mapFile) {
     const TiledNode root(document, mapFile.generic_string());
     if (!root.has("infinite") || !root["infinite"].asBool()) return {0, root["height"].asPositiveInt()};
     TileColliderTable colliders;
-    const std::vector<TiledTileset> tilesets = readTilesets(root["tilesets"], mapFile.parent_path(), colliders);
+    const std::vector<TiledTileset> tilesets =
+        readTilesets(root["tilesets"], mapFile.parent_path(), colliders);
     LayerReader reader(0, 0, true, tilesets);
     reader.readList(root["layers"], true);
     const CellBounds box = storedBounds(reader.layers(), root);
@@ -307,8 +314,8 @@ TiledMap loadTiledMap(const std::filesystem::path& mapFile, std::string_view lay
     TileColliderTable colliders;
     std::vector<TiledTileset> tilesets = readTilesets(root["tilesets"], mapFile.parent_path(), colliders);
 
-    LayerReader reader(infinite ? 0 : root["width"].asPositiveInt(), infinite ? 0 : root["height"].asPositiveInt(),
-                       infinite, tilesets);
+    LayerReader reader(infinite ? 0 : root["width"].asPositiveInt(),
+                       infinite ? 0 : root["height"].asPositiveInt(), infinite, tilesets);
     reader.readList(root["layers"], true);
     const CellBounds box = infinite ? storedBounds(reader.layers(), root)
                                     : CellBounds{{0, 0}, {root["width"].asInt(), root["height"].asInt()}};

@@ -5,8 +5,8 @@
 
 #include <glm/vec2.hpp>
 
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,9 +87,9 @@ struct TiledMap {
 };
 
 // Loads an orthogonal Tiled map (.tmj), finite or infinite, whose tile layers store CSV, base64,
-// zlib-, gzip- or zstd-compressed data, with embedded or external (.tsj) tilesets, and builds the grid of the tile layer called `layerName`. A tileset
-// tile's string property `collider` is `none` or `grid`; tiles without it collide as `grid`.
-// Tile layers inside group layers count too.
+// zlib-, gzip- or zstd-compressed data, with embedded or external (.tsj) tilesets, and builds the grid of the
+// tile layer called `layerName`. A tileset tile's string property `collider` is `none` or `grid`; tiles
+// without it collide as `grid`. Tile layers inside group layers count too.
 //
 // Throws TiledError for anything it cannot load faithfully: the message names the file and the
 // place in it.

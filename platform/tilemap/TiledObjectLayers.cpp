@@ -2,12 +2,12 @@
 
 #include "platform/tilemap/TiledError.h"
 #include "platform/tilemap/TiledJson.h"
-#include "platform/tilemap/TiledXml.h"
 #include "platform/tilemap/TiledLoader.h"
+#include "platform/tilemap/TiledXml.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <numbers>
 
 namespace hex {
@@ -18,9 +18,12 @@ namespace {
 nlohmann::json readColour(const TiledNode& value) {
     const std::string text = value.asString();
     const bool ok = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
-                    std::all_of(text.begin() + 1, text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+                    std::all_of(text.begin() + 1, text.end(),
+                                [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
     if (!ok) value.fail("colour \"" + text + "\" is not #RRGGBB or #AARRGGBB");
-    auto byte = [&](std::size_t at) { return static_cast<float>(std::stoi(text.substr(at, 2), nullptr, 16)) / 255.0f; };
+    auto byte = [&](std::size_t at) {
+        return static_cast<float>(std::stoi(text.substr(at, 2), nullptr, 16)) / 255.0f;
+    };
     const std::size_t rgb = text.size() == 9 ? 3 : 1;
     return {byte(rgb), byte(rgb + 2), byte(rgb + 4), text.size() == 9 ? byte(1) : 1.0f};
 }
@@ -111,18 +114,21 @@ private:
     };
 
     glm::vec2 toMap(float px, float py) const {
-        return {px / tileWidth_ - static_cast<float>(corner_.x), static_cast<float>(corner_.y) - py / tileHeight_};
+        return {px / tileWidth_ - static_cast<float>(corner_.x),
+                static_cast<float>(corner_.y) - py / tileHeight_};
     }
 
     PlacedObject placeObject(const TiledNode& node, Slot slot) {
         const int id = node["id"].asInt();
-        if (!ids_.emplace(id, slot).second) node["id"].fail("object id " + std::to_string(id) + " is used twice");
+        if (!ids_.emplace(id, slot).second)
+            node["id"].fail("object id " + std::to_string(id) + " is used twice");
         const std::string name = node.has("name") ? node["name"].asString() : "";
         PlacedObject o;
         o.name = name.empty() ? std::to_string(id) : name;
         o.where = file_ + ": object " + std::to_string(id) + (name.empty() ? "" : " \"" + name + "\"");
         o.baseDir = dir_;
-        if (o.name.find('/') != std::string::npos) throw TiledError(o.where + ": an object's name must hold no '/'");
+        if (o.name.find('/') != std::string::npos)
+            throw TiledError(o.where + ": an object's name must hold no '/'");
         if (node.has("template"))
             throw TiledError(o.where + ": made from the Tiled template \"" + node["template"].asString() +
                              "\"; export the map with detached templates (tiled --detach-templates)");
@@ -197,10 +203,11 @@ TiledObjectLayers readTiledObjectLayers(const std::filesystem::path& mapFile,
 
     if (root.has("backgroundcolor")) out.properties["backgroundcolor"] = readColour(root["backgroundcolor"]);
     for (const Property& p : readProperties(root))
-        out.properties[p.name] = p.type == "file" ? nlohmann::json((mapFile.parent_path() / p.value.asString())
-                                                                       .lexically_normal()
-                                                                       .generic_string())
-                                                  : sceneValue(p);
+        out.properties[p.name] =
+            p.type == "file"
+                ? nlohmann::json(
+                      (mapFile.parent_path() / p.value.asString()).lexically_normal().generic_string())
+                : sceneValue(p);
 
     LayerPlacer placer(root, mapFile);
     std::vector<TiledNode> all;
@@ -213,9 +220,10 @@ TiledObjectLayers readTiledObjectLayers(const std::filesystem::path& mapFile,
         for (const TiledNode& l : all)
             known += (known.empty() ? "\"" : ", \"") + l["name"].asString() + "\"";
         throw TiledError(file + ": " +
-                         (count == 0 ? "no object layer named \"" + wanted + "\" (object layers: " +
-                                           (known.empty() ? "none" : known) + ")"
-                                     : std::to_string(count) + " object layers are named \"" + wanted + "\""));
+                         (count == 0
+                              ? "no object layer named \"" + wanted +
+                                    "\" (object layers: " + (known.empty() ? "none" : known) + ")"
+                              : std::to_string(count) + " object layers are named \"" + wanted + "\""));
     }
     for (const TiledNode& layer : all) {
         const std::string name = layer["name"].asString();

@@ -35,7 +35,8 @@ std::string decodeBase64(const TiledNode& data) {
     for (std::size_t i = 0; i < end; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
-        if (values[c] < 0) data.fail("is not base64: character '" + std::string(1, text[i]) + "' at " + std::to_string(i));
+        if (values[c] < 0)
+            data.fail("is not base64: character '" + std::string(1, text[i]) + "' at " + std::to_string(i));
         bits = (bits << 6) | static_cast<std::uint32_t>(values[c]);
         held += 6;
         if (held >= 8) {
@@ -59,7 +60,8 @@ std::string inflate(const TiledNode& data, const std::string& packed, std::size_
     const std::size_t produced = out.size() - stream.avail_out;
     inflateEnd(&stream);
     if (result != Z_STREAM_END && !(result == Z_BUF_ERROR && produced == out.size()))
-        data.fail("is not a valid compressed stream (zlib: " + std::string(stream.msg ? stream.msg : "truncated") + ")");
+        data.fail("is not a valid compressed stream (zlib: " +
+                  std::string(stream.msg ? stream.msg : "truncated") + ")");
     out.resize(produced);
     return out;
 }
@@ -88,8 +90,8 @@ std::vector<TileId> readCsv(const TiledNode& data, std::size_t count) {
 
 } // namespace
 
-std::vector<TileId> decodeTileData(const TiledNode& data, std::string_view encoding, std::string_view compression,
-                                   std::size_t count) {
+std::vector<TileId> decodeTileData(const TiledNode& data, std::string_view encoding,
+                                   std::string_view compression, std::size_t count) {
     if (encoding == "csv") {
         if (!compression.empty()) data.fail("CSV data cannot be " + std::string(compression) + "-compressed");
         return readCsv(data, count);

@@ -13,7 +13,7 @@ namespace hex {
 // as Tiled keeps them. `data` is the layer's (or chunk's) `data`; `encoding` is "csv" (a JSON
 // array) or "base64", and `compression` "", "zlib", "gzip" or "zstd", as the layer names them.
 // Throws TiledError naming `data` unless it holds exactly `count` ids.
-std::vector<TileId> decodeTileData(const TiledNode& data, std::string_view encoding, std::string_view compression,
-                                   std::size_t count);
+std::vector<TileId> decodeTileData(const TiledNode& data, std::string_view encoding,
+                                   std::string_view compression, std::size_t count);
 
 } // namespace hex

@@ -79,9 +79,10 @@ json object(const pugi::xml_node& node) {
             const std::string pair = all.substr(at, space - at);
             const std::size_t comma = pair.find(',');
             if (!pair.empty())
-                points.push_back({{"x", attributeValue(pair.substr(0, comma).c_str())},
-                                  {"y", comma == std::string::npos ? json("")
-                                                                   : attributeValue(pair.substr(comma + 1).c_str())}});
+                points.push_back(
+                    {{"x", attributeValue(pair.substr(0, comma).c_str())},
+                     {"y", comma == std::string::npos ? json("")
+                                                      : attributeValue(pair.substr(comma + 1).c_str())}});
             at = space + 1;
         }
         o[shape] = std::move(points);

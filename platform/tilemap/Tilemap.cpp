@@ -100,8 +100,8 @@ void Tilemap::SetTile(glm::ivec2 cell, TileId tile) {
     TileGrid& g = editableGrid();
     g.setTile(cell, tile);
     TiledLayer& drawn = map_->layers.at(map_->gridLayer);
-    const std::size_t at =
-        static_cast<std::size_t>(cell.y) * static_cast<std::size_t>(g.width()) + static_cast<std::size_t>(cell.x);
+    const std::size_t at = static_cast<std::size_t>(cell.y) * static_cast<std::size_t>(g.width()) +
+                           static_cast<std::size_t>(cell.x);
     drawn.tiles[at] = tile;
     drawn.flips[at] = 0; // a tile set by the game stands as drawn in its tileset
 }

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-
 namespace hex {
 namespace {
 
@@ -21,7 +20,8 @@ fs::path fixture(const std::string& name) {
 
 // The map every encoding fixture holds, top row first: a slope (3) top right, a flower (4,
 // decoration) and a half tile (2) on the row above the floor, a floor of plain tiles (1).
-const std::vector<TileId> kEncodedRows[] = {{0, 0, 0, 0, 0, 3}, {0, 0, 0, 0, 0, 0}, {0, 4, 0, 0, 2, 0}, {1, 1, 1, 1, 1, 1}};
+const std::vector<TileId> kEncodedRows[] = {
+    {0, 0, 0, 0, 0, 3}, {0, 0, 0, 0, 0, 0}, {0, 4, 0, 0, 2, 0}, {1, 1, 1, 1, 1, 1}};
 
 class EveryLayerFormat : public testing::TestWithParam<const char*> {};
 
