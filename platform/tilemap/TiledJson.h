@@ -23,6 +23,7 @@ public:
     const nlohmann::json& json() const { return *value_; }
     // The place, for messages: `file: place`.
     std::string where() const;
+    const std::string& file() const { return file_; }
     // Same node, shown as `place "label"` in messages (a layer's name, say).
     TiledNode labelled(std::string_view label) const;
 

@@ -1,6 +1,7 @@
 #include "platform/tilemap/TiledLoader.h"
 
 #include "platform/tilemap/TiledJson.h"
+#include "platform/tilemap/TiledTileCollision.h"
 #include "platform/tilemap/TiledTileData.h"
 #include "platform/tilemap/TiledXml.h"
 
@@ -20,17 +21,10 @@ constexpr TileId HorizontalBit = 0x80000000u;
 constexpr TileId VerticalBit = 0x40000000u;
 constexpr TileId DiagonalBit = 0x20000000u;
 
-ColliderType readCollider(const TiledNode& value) {
-    const std::string v = value.asString();
-    if (v == "none") return ColliderType::None;
-    if (v == "grid") return ColliderType::Grid;
-    value.fail("collider \"" + v + "\" is not one of \"none\", \"grid\"");
-}
-
 // `folder` is the folder of the file holding the tileset, relative to the map's folder, so that
 // image paths come out relative to the map wherever the tileset lives.
-void readTilesetBody(const TiledNode& node, const std::filesystem::path& folder, TiledTileset& tileset,
-                     TileColliderTable& colliders) {
+void readTilesetBody(const TiledNode& node, const std::filesystem::path& folder, glm::vec2 cell,
+                     TiledTileset& tileset, TileColliderTable& colliders) {
     tileset.name = node["name"].asString();
     // A tileset without an image of its own is an image collection.
     const bool collection = !node.has("image");
@@ -65,39 +59,38 @@ void readTilesetBody(const TiledNode& node, const std::filesystem::path& folder,
             tile["id"].fail("tile " + std::to_string(id) + " is not in this tileset of " +
                             std::to_string(tileset.tileCount) + " tiles");
         }
-        if (!tile.has("properties")) continue;
-        const TiledNode properties = tile["properties"];
-        for (std::size_t p = 0; p < properties.arraySize(); ++p) {
-            const TiledNode property = properties[p];
-            if (property["name"].asString() == "collider")
-                colliders.set(tileset.firstGid + static_cast<TileId>(id), readCollider(property["value"]));
-        }
+        const float tileHeight =
+            static_cast<float>(collection ? tileset.tileImages.back().height : tileset.tileHeight);
+        readTileCollision(tile, node.file() + ": tileset \"" + tileset.name + "\" tile " + std::to_string(id),
+                          tileset.firstGid + static_cast<TileId>(id), tileHeight, cell, colliders);
     }
     std::sort(tileset.tileImages.begin(), tileset.tileImages.end(),
               [](const TiledTileImage& a, const TiledTileImage& b) { return a.id < b.id; });
 }
 
-TiledTileset readTileset(const TiledNode& entry, const std::filesystem::path& mapFolder,
+TiledTileset readTileset(const TiledNode& entry, const std::filesystem::path& mapFolder, glm::vec2 cell,
                          TileColliderTable& colliders) {
     TiledTileset tileset;
     tileset.firstGid = static_cast<TileId>(entry["firstgid"].asPositiveInt());
     if (!entry.has("source")) {
-        readTilesetBody(entry, {}, tileset, colliders);
+        readTilesetBody(entry, {}, cell, tileset, colliders);
         return tileset;
     }
     const std::filesystem::path source = entry["source"].asString();
     const std::filesystem::path file = mapFolder / source;
     const nlohmann::json document = readTiledFile(file);
-    readTilesetBody(TiledNode(document, file.generic_string()), source.parent_path(), tileset, colliders);
+    readTilesetBody(TiledNode(document, file.generic_string()), source.parent_path(), cell, tileset,
+                    colliders);
     return tileset;
 }
 
+// `cell`: the map's cell size in pixels.
 std::vector<TiledTileset> readTilesets(const TiledNode& list, const std::filesystem::path& mapFolder,
-                                       TileColliderTable& colliders) {
+                                       glm::vec2 cell, TileColliderTable& colliders) {
     std::vector<TiledTileset> tilesets;
     std::vector<TiledNode> places;
     for (std::size_t i = 0; i < list.arraySize(); ++i) {
-        tilesets.push_back(readTileset(list[i], mapFolder, colliders));
+        tilesets.push_back(readTileset(list[i], mapFolder, cell, colliders));
         places.push_back(list[i]);
     }
     std::vector<std::size_t> order(tilesets.size());
@@ -118,6 +111,11 @@ std::vector<TiledTileset> readTilesets(const TiledNode& list, const std::filesys
     for (std::size_t i : order)
         sorted.push_back(std::move(tilesets[i]));
     return sorted;
+}
+
+glm::vec2 cellPixels(const TiledNode& root) {
+    return {static_cast<float>(root["tilewidth"].asPositiveInt()),
+            static_cast<float>(root["tileheight"].asPositiveInt())};
 }
 
 bool hasTileset(const std::vector<TiledTileset>& tilesets, TileId gid) {
@@ -292,7 +290,7 @@ glm::ivec2 tiledGridCorner(const std::filesystem::path& mapFile) {
     if (!root.has("infinite") || !root["infinite"].asBool()) return {0, root["height"].asPositiveInt()};
     TileColliderTable colliders;
     const std::vector<TiledTileset> tilesets =
-        readTilesets(root["tilesets"], mapFile.parent_path(), colliders);
+        readTilesets(root["tilesets"], mapFile.parent_path(), cellPixels(root), colliders);
     LayerReader reader(0, 0, true, tilesets);
     reader.readList(root["layers"], true);
     const CellBounds box = storedBounds(reader.layers(), root);
@@ -312,7 +310,8 @@ TiledMap loadTiledMap(const std::filesystem::path& mapFile, std::string_view lay
     const int tileHeight = root["tileheight"].asPositiveInt();
 
     TileColliderTable colliders;
-    std::vector<TiledTileset> tilesets = readTilesets(root["tilesets"], mapFile.parent_path(), colliders);
+    std::vector<TiledTileset> tilesets =
+        readTilesets(root["tilesets"], mapFile.parent_path(), cellPixels(root), colliders);
 
     LayerReader reader(infinite ? 0 : root["width"].asPositiveInt(),
                        infinite ? 0 : root["height"].asPositiveInt(), infinite, tilesets);

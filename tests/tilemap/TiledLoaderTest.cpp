@@ -220,14 +220,45 @@ TEST_F(TiledLoaderTest, ErrorsNameTheFileAndThePlace) {
          "level.tmj: layers[0] \"Ground\": data[4]: tile id 5 belongs to no tileset"},
         {"bad collider value",
          [](LevelFiles& f) { f.map["tilesets"][0]["tiles"][0]["properties"][0]["value"] = "solid"; },
-         "level.tmj: tilesets[0].tiles[0].properties[0].value: collider \"solid\" is not one of \"none\", "
-         "\"grid\""},
+         "level.tmj: tileset \"terrain\" tile 1: property \"collider\": \"solid\" is not one of \"none\", "
+         "\"grid\", \"shape\""},
         {"bad collider value in an external tileset",
          [](LevelFiles& f) { f.props["tiles"][1]["properties"][0]["value"] = "Grid"; },
-         "props.tsj: tiles[1].properties[0].value: collider \"Grid\" is not one of"},
+         "props.tsj: tileset \"props\" tile 2: property \"collider\": \"Grid\" is not one of"},
         {"collider of the wrong type",
-         [](LevelFiles& f) { f.map["tilesets"][0]["tiles"][0]["properties"][0]["value"] = true; },
-         "tilesets[0].tiles[0].properties[0].value: expected a string, got a boolean"},
+         [](LevelFiles& f) {
+             f.map["tilesets"][0]["tiles"][0]["properties"][0] = {
+                 {"name", "collider"}, {"type", "bool"}, {"value", false}};
+         },
+         "level.tmj: tileset \"terrain\" tile 1: property \"collider\": is a bool property; it must be a "
+         "string"},
+        {"collider as a number",
+         [](LevelFiles& f) {
+             f.map["tilesets"][0]["tiles"][0]["properties"][0] = {
+                 {"name", "collider"}, {"type", "int"}, {"value", 0}};
+         },
+         "tileset \"terrain\" tile 1: property \"collider\": is a int property"},
+        {"collider in another case",
+         [](LevelFiles& f) { f.props["tiles"][1]["properties"][0]["name"] = "Collider"; },
+         "props.tsj: tileset \"props\" tile 2: property \"Collider\": looks like a misspelt \"collider\""},
+        {"misspelt collider",
+         [](LevelFiles& f) { f.map["tilesets"][0]["tiles"][0]["properties"][0]["name"] = "colider"; },
+         "tileset \"terrain\" tile 1: property \"colider\": looks like a misspelt \"collider\""},
+        {"collider nested in a class",
+         [](LevelFiles& f) {
+             f.map["tilesets"][0]["tiles"][0]["properties"][0] = {
+                 {"name", "physics"}, {"type", "class"}, {"value", {{"collider", "none"}}}};
+         },
+         "tileset \"terrain\" tile 1: property \"physics\": holds a member \"collider\""},
+        {"shape without shapes",
+         [](LevelFiles& f) { f.map["tilesets"][0]["tiles"][0]["properties"][0]["value"] = "shape"; },
+         "tileset \"terrain\" tile 1: property \"collider\": \"shape\" but the tile has no collision shapes"},
+        {"ellipse as a collision shape",
+         [](LevelFiles& f) {
+             f.map["tilesets"][0]["tiles"][1]["objectgroup"] = {
+                 {"objects", {{{"x", 0}, {"y", 0}, {"width", 8}, {"height", 8}, {"ellipse", true}}}}};
+         },
+         "tileset \"terrain\" tile 3: collision shape 1: only rectangles and polygons can collide"},
         {"tile property for a tile the tileset lacks",
          [](LevelFiles& f) { f.map["tilesets"][0]["tiles"][0]["id"] = 4; },
          "level.tmj: tilesets[0].tiles[0].id: tile 4 is not in this tileset of 4 tiles"},
