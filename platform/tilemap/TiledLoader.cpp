@@ -39,6 +39,8 @@ void readTilesetBody(const TiledNode& node, const std::filesystem::path& folder,
     tileset.tileCount = node["tilecount"].asPositiveInt();
     // Absent means none, as in Tiled.
     tileset.margin = node.has("margin") ? node["margin"].asNonNegativeInt() : 0;
+    if (node.has("tileoffset"))
+        tileset.tileOffset = {node["tileoffset"]["x"].asInt(), node["tileoffset"]["y"].asInt()};
     tileset.spacing = node.has("spacing") ? node["spacing"].asNonNegativeInt() : 0;
 
     if (!node.has("tiles")) {
@@ -58,6 +60,13 @@ void readTilesetBody(const TiledNode& node, const std::filesystem::path& folder,
         } else if (id >= tileset.tileCount) {
             tile["id"].fail("tile " + std::to_string(id) + " is not in this tileset of " +
                             std::to_string(tileset.tileCount) + " tiles");
+        }
+        if (tile.has("animation")) {
+            const TiledNode frames = tile["animation"];
+            std::vector<TiledFrame>& animation = tileset.animations[id];
+            for (std::size_t f = 0; f < frames.arraySize(); ++f)
+                animation.push_back(
+                    {frames[f]["tileid"].asNonNegativeInt(), frames[f]["duration"].asPositiveInt()});
         }
         const float tileHeight =
             static_cast<float>(collection ? tileset.tileImages.back().height : tileset.tileHeight);
@@ -139,23 +148,58 @@ struct StoredLayer {
     std::string name;
     bool visible = true;
     std::vector<StoredPiece> pieces;
+    TiledLayer look; // opacity, tint, offset, parallax
 };
+
+float optionalNumber(const TiledNode& node, const char* key, float fallback) {
+    if (!node.has(key)) return fallback;
+    const TiledNode v = node[key];
+    if (!v.json().is_number()) v.fail("expected a number");
+    return v.json().get<float>();
+}
+
+// "#RRGGBB" or "#AARRGGBB" in 0..1.
+glm::vec4 readTint(const TiledNode& value) {
+    const std::string text = value.asString();
+    const bool ok = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
+                    text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+    if (!ok) value.fail("colour \"" + text + "\" is not #RRGGBB or #AARRGGBB");
+    auto byte = [&](std::size_t at) {
+        return static_cast<float>(std::stoi(text.substr(at, 2), nullptr, 16)) / 255.0f;
+    };
+    const std::size_t rgb = text.size() == 9 ? 3 : 1;
+    return {byte(rgb), byte(rgb + 2), byte(rgb + 4), text.size() == 9 ? byte(1) : 1.0f};
+}
+
+// A layer's look on top of the look of the groups holding it.
+TiledLayer readLook(const TiledNode& layer, const TiledLayer& outer) {
+    TiledLayer look;
+    look.opacity = outer.opacity * optionalNumber(layer, "opacity", 1.0f);
+    look.tint = outer.tint * (layer.has("tintcolor") ? readTint(layer["tintcolor"]) : glm::vec4(1.0f));
+    look.offset = outer.offset +
+                  glm::vec2(optionalNumber(layer, "offsetx", 0.0f), optionalNumber(layer, "offsety", 0.0f));
+    look.parallax = outer.parallax * glm::vec2(optionalNumber(layer, "parallaxx", 1.0f),
+                                               optionalNumber(layer, "parallaxy", 1.0f));
+    return look;
+}
 
 class LayerReader {
 public:
     LayerReader(int width, int height, bool infinite, const std::vector<TiledTileset>& tilesets)
         : width_(width), height_(height), infinite_(infinite), tilesets_(tilesets) {}
 
-    void readList(const TiledNode& list, bool visible) {
+    void readList(const TiledNode& list, bool visible, const TiledLayer& outer = {}) {
         for (std::size_t i = 0; i < list.arraySize(); ++i) {
             const TiledNode layer = list[i];
             const std::string type = layer["type"].asString();
             const bool shown = visible && (!layer.has("visible") || layer["visible"].asBool());
             // Object and image layers carry nothing the grid or the tile renderer uses.
             if (type == "group")
-                readList(layer["layers"], shown);
-            else if (type == "tilelayer")
+                readList(layer["layers"], shown, readLook(layer, outer));
+            else if (type == "tilelayer") {
                 layers_.push_back(readTileLayer(layer, shown));
+                layers_.back().look = readLook(layer, outer);
+            }
         }
     }
 
@@ -186,7 +230,7 @@ private:
 
     StoredPiece readPiece(const TiledNode& data, const std::string& encoding, const std::string& compression,
                           glm::ivec2 at, glm::ivec2 size) const {
-        StoredPiece piece{at, size, {}};
+        StoredPiece piece{at, size, {}, {}};
         const std::size_t count = static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y);
         piece.gids = decodeTileData(data, encoding, compression, count);
         piece.flips.assign(count, 0);
@@ -234,8 +278,11 @@ CellBounds storedBounds(const std::vector<StoredLayer>& layers, const TiledNode&
 TiledLayer placeLayer(const StoredLayer& stored, const CellBounds& box) {
     const glm::ivec2 size = box.max - box.min;
     const std::size_t cells = static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y);
-    TiledLayer layer{stored.name, stored.visible, std::vector<TileId>(cells, 0),
-                     std::vector<TileFlips>(cells, 0)};
+    TiledLayer layer = stored.look;
+    layer.name = stored.name;
+    layer.visible = stored.visible;
+    layer.tiles.assign(cells, 0);
+    layer.flips.assign(cells, 0);
     for (const StoredPiece& piece : stored.pieces)
         for (std::size_t i = 0; i < piece.gids.size(); ++i) {
             if (piece.gids[i] == 0) continue;
@@ -274,7 +321,7 @@ std::size_t pickLayer(const std::vector<TiledLayer>& layers, std::string_view na
 bool TiledTileset::holds(TileId localId) const {
     if (image.empty())
         return std::binary_search(
-            tileImages.begin(), tileImages.end(), TiledTileImage{static_cast<int>(localId)},
+            tileImages.begin(), tileImages.end(), TiledTileImage{static_cast<int>(localId), {}, 0, 0},
             [](const TiledTileImage& a, const TiledTileImage& b) { return a.id < b.id; });
     return localId < static_cast<TileId>(tileCount);
 }
@@ -333,15 +380,17 @@ TiledMap loadTiledMap(const std::filesystem::path& mapFile, std::string_view lay
         }
     }
 
-    return TiledMap{size.x,
-                    size.y,
-                    tileWidth,
-                    tileHeight,
-                    {box.min.x, box.max.y},
-                    std::move(tilesets),
-                    std::move(layers),
-                    picked,
-                    std::move(grid)};
+    return TiledMap{
+        size.x,
+        size.y,
+        tileWidth,
+        tileHeight,
+        {box.min.x, box.max.y},
+        {optionalNumber(root, "parallaxoriginx", 0.0f), optionalNumber(root, "parallaxoriginy", 0.0f)},
+        std::move(tilesets),
+        std::move(layers),
+        picked,
+        std::move(grid)};
 }
 
 } // namespace hex

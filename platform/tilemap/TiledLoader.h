@@ -4,14 +4,22 @@
 #include "platform/tilemap/TiledError.h"
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace hex {
+
+// A frame of a tile's animation: show `tileId` (of the same tileset) for `durationMs`.
+struct TiledFrame {
+    int tileId = 0;
+    int durationMs = 0;
+};
 
 // A tile of an image-collection tileset: its own picture.
 struct TiledTileImage {
@@ -38,6 +46,8 @@ struct TiledTileset {
     int margin = 0;
     int spacing = 0;
     std::vector<TiledTileImage> tileImages;
+    std::map<int, std::vector<TiledFrame>> animations; // by tile id
+    glm::ivec2 tileOffset{0};                          // pixels every tile is drawn shifted by
 
     // Whether the tileset has a tile of this id (a global id minus firstGid).
     bool holds(TileId localId) const;
@@ -55,11 +65,17 @@ constexpr TileFlips TileFlipDiagonal = 4;
 
 // A tile layer for drawing. `tiles` has width x height global ids, row 0 at the bottom like the
 // grid, with Tiled's flip flags cleared (they are in `flips`, cell by cell); 0 is an empty cell.
+// Everything below `flips` is as Tiled draws it, groups holding the layer included: opacities
+// and tints multiply, offsets add, parallax factors multiply.
 struct TiledLayer {
     std::string name;
     bool visible = true; // false if the layer or a group holding it is hidden
     std::vector<TileId> tiles;
     std::vector<TileFlips> flips;
+    float opacity = 1.0f;
+    glm::vec4 tint{1.0f};     // r, g, b, a in 0..1
+    glm::vec2 offset{0.0f};   // pixels, x right, y down
+    glm::vec2 parallax{1.0f}; // 1: moves with the map; below 1: scrolls slower (far away)
 };
 
 // Cells min .. max - 1 on each axis.
@@ -80,6 +96,7 @@ struct TiledMap {
     // the map's top-left): (0, height) for a finite map; an infinite map's grid is the box around
     // its tiles, so its corner may lie anywhere, negative coordinates included.
     glm::ivec2 tiledCorner;
+    glm::vec2 parallaxOrigin{0.0f};     // pixels: where parallax layers line up with the map
     std::vector<TiledTileset> tilesets; // by ascending firstGid
     std::vector<TiledLayer> layers;     // every tile layer, in drawing order (bottom first)
     std::size_t gridLayer;              // index in `layers` of the layer `grid` was made from

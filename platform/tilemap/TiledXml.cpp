@@ -112,6 +112,7 @@ void addImage(json& into, const pugi::xml_node& image) {
 json tileset(const pugi::xml_node& node) {
     json t = attributes(node, {"version", "tiledversion"});
     addImage(t, node.child("image"));
+    if (node.child("tileoffset")) t["tileoffset"] = attributes(node.child("tileoffset"));
     if (node.child("properties")) t["properties"] = properties(node);
     json tiles = json::array();
     for (const pugi::xml_node& tile : node.children("tile")) {

@@ -41,8 +41,8 @@ INSTANTIATE_TEST_SUITE_P(TiledExports, EveryLayerFormat,
                                          "encoding_gzip.tmj", "encoding_zstd.tmj", "encoding_csv.tmx",
                                          "encoding_base64.tmx", "encoding_zlib.tmx", "encoding_gzip.tmx",
                                          "encoding_zstd.tmx"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
+                         [](const testing::TestParamInfo<const char*>& param) {
+                             std::string name = param.param;
                              for (char& c : name)
                                  if (c == '.') c = '_';
                              return name;
@@ -112,6 +112,23 @@ TEST(TiledFixtures, FlippedTilesCollideAsThemselvesAndKeepTheirFlipsForDrawing) 
     EXPECT_EQ(flipsAt(1, 0), TileFlipVertical | TileFlipDiagonal);
     EXPECT_EQ(flipsAt(2, 0), 0);
     EXPECT_FALSE(map.layers[1].visible);
+}
+
+TEST(TiledFixtures, LayersKeepHowTiledDrawsThem) {
+    const TiledMap map = loadTiledMap(fixture("flipped.tmj"), "ground");
+    ASSERT_EQ(map.layers.size(), 3u);
+    const TiledLayer& far = map.layers[2];
+    EXPECT_EQ(far.opacity, 0.5f);
+    EXPECT_EQ(far.parallax, glm::vec2(0.5f, 1.0f));
+    EXPECT_EQ(far.offset, glm::vec2(4.0f, -2.0f));
+    EXPECT_EQ(map.layers[0].opacity, 1.0f);
+    EXPECT_EQ(map.layers[0].parallax, glm::vec2(1.0f));
+
+    const auto& animations = map.tilesets[0].animations;
+    ASSERT_EQ(animations.count(0), 1u) << "the grass tile is animated";
+    ASSERT_EQ(animations.at(0).size(), 2u);
+    EXPECT_EQ(animations.at(0)[1].tileId, 3);
+    EXPECT_EQ(animations.at(0)[1].durationMs, 250);
 }
 
 // The sandbox level, opened in Tiled and exported again, must not move a single tile.
