@@ -77,9 +77,9 @@ TEST_F(TiledPicture, MatchesTiledsOwnRendererAtTheParallaxOrigin) {
                               std::abs(over(r.g, b.g) - d.g) <= kTolerance &&
                               std::abs(over(r.b, b.b) - d.b) <= kTolerance;
             if (!same && ++differing <= 5)
-                ADD_FAILURE() << "pixel " << x << ", " << y << ": drawn " << int(d.r) << "," << int(d.g) << ","
-                              << int(d.b) << " Tiled " << int(r.r) << "," << int(r.g) << "," << int(r.b) << ","
-                              << int(r.a);
+                ADD_FAILURE() << "pixel " << x << ", " << y << ": drawn " << int(d.r) << "," << int(d.g)
+                              << "," << int(d.b) << " Tiled " << int(r.r) << "," << int(r.g) << ","
+                              << int(r.b) << "," << int(r.a);
         }
     EXPECT_EQ(differing, 0);
     EXPECT_NE(pixelAt(*drawn, 2, 10), pixelAt(*backdrop, 2, 10)) << "the level was drawn at all";
