@@ -10,6 +10,7 @@
 
 #include "platform/media/Camera.h"
 #include "platform/sdl/Screenshot.h"
+#include "platform/tilemap/TiledObjects.h"
 #include "platform/tilemap/Tilemap.h"
 #include "tests/sdl/SdlTestSupport.h"
 #include "tests/support/TestScene.h"
@@ -101,6 +102,20 @@ TEST_F(TiledPicture, AParallaxLayerFollowsTheViewByOneMinusItsFactor) {
     // One unit (16 pixels) to the right: the map slides 16 pixels left, the far layer 8.
     camera->transform().setPosition(camera->transform().position() + glm::vec3(1.0f, 0.0f, 0.0f));
     EXPECT_EQ(farTileLeft(), 44);
+}
+
+TEST_F(TiledPicture, TheMapsBackgroundColourFillsTheScreenBehindTheTiles) {
+    GameObject& placed = t.scene.createObject("Objects");
+    placed.AddComponent<TiledObjects>()->map.path = kFixtures + "objects.tmj"; // backgroundcolor #336699
+    t.scene.awaken(placed);
+    levelObject->SetActive(false);
+    sdl::SurfacePtr drawn = sdl::renderOffscreen(t.scene, kSize);
+    for (const glm::ivec2 p : {glm::ivec2(0, 0), glm::ivec2(40, 30)}) {
+        const SDL_Color c = colourAt(*drawn, p.x, p.y);
+        EXPECT_EQ(c.r, 0x33);
+        EXPECT_EQ(c.g, 0x66);
+        EXPECT_EQ(c.b, 0x99);
+    }
 }
 
 } // namespace
