@@ -9,13 +9,13 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Template.h"
-#include "platform/serial/PlacedObject.h"
 
 namespace hex {
 
 class Component;
 class GameObject;
 struct ComponentType;
+struct PlacedObject;
 
 // What a field's reader may ask of the file it comes from. Errors thrown through fail() carry
 // the location (file, object path, component.field).
@@ -33,7 +33,7 @@ public:
     [[noreturn]] virtual void fail(const std::string& message) = 0;
     // While a scene file is read: the objects this component places under its object (replacing
     // any it placed before). Ignored once the scene is being built, which builds them from the file.
-    virtual void placeChildren(std::vector<PlacedObject> objects) { (void)objects; }
+    virtual void placeChildren(std::vector<PlacedObject>&& objects) { (void)objects; }
 };
 
 struct FieldDesc {

@@ -43,7 +43,7 @@ public:
     std::string filePath(std::string_view relative) override { return fileLabel(dir_ / fs::path(relative)); }
     bool checkingOnly() const override { return true; }
     [[noreturn]] void fail(const std::string& message) override { failAt(where_, message); }
-    void placeChildren(std::vector<PlacedObject> objects) override {
+    void placeChildren(std::vector<PlacedObject>&& objects) override {
         if (placed_) *placed_ = std::move(objects);
     }
 

@@ -20,6 +20,7 @@
 #include "platform/core/SceneSettings.h"
 #include "platform/core/Template.h"
 #include "platform/serial/FieldTable.h"
+#include "platform/serial/PlacedObject.h"
 
 namespace hex {
 

@@ -151,35 +151,14 @@ struct StoredLayer {
     TiledLayer look; // opacity, tint, offset, parallax
 };
 
-float optionalNumber(const TiledNode& node, const char* key, float fallback) {
-    if (!node.has(key)) return fallback;
-    const TiledNode v = node[key];
-    if (!v.json().is_number()) v.fail("expected a number");
-    return v.json().get<float>();
-}
-
-// "#RRGGBB" or "#AARRGGBB" in 0..1.
-glm::vec4 readTint(const TiledNode& value) {
-    const std::string text = value.asString();
-    const bool ok = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
-                    text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-    if (!ok) value.fail("colour \"" + text + "\" is not #RRGGBB or #AARRGGBB");
-    auto byte = [&](std::size_t at) {
-        return static_cast<float>(std::stoi(text.substr(at, 2), nullptr, 16)) / 255.0f;
-    };
-    const std::size_t rgb = text.size() == 9 ? 3 : 1;
-    return {byte(rgb), byte(rgb + 2), byte(rgb + 4), text.size() == 9 ? byte(1) : 1.0f};
-}
-
 // A layer's look on top of the look of the groups holding it.
 TiledLayer readLook(const TiledNode& layer, const TiledLayer& outer) {
     TiledLayer look;
-    look.opacity = outer.opacity * optionalNumber(layer, "opacity", 1.0f);
-    look.tint = outer.tint * (layer.has("tintcolor") ? readTint(layer["tintcolor"]) : glm::vec4(1.0f));
-    look.offset = outer.offset +
-                  glm::vec2(optionalNumber(layer, "offsetx", 0.0f), optionalNumber(layer, "offsety", 0.0f));
-    look.parallax = outer.parallax * glm::vec2(optionalNumber(layer, "parallaxx", 1.0f),
-                                               optionalNumber(layer, "parallaxy", 1.0f));
+    look.opacity = outer.opacity * layer.floatOr("opacity", 1.0f);
+    look.tint = outer.tint * (layer.has("tintcolor") ? layer["tintcolor"].asColour() : glm::vec4(1.0f));
+    look.offset = outer.offset + glm::vec2(layer.floatOr("offsetx", 0.0f), layer.floatOr("offsety", 0.0f));
+    look.parallax =
+        outer.parallax * glm::vec2(layer.floatOr("parallaxx", 1.0f), layer.floatOr("parallaxy", 1.0f));
     return look;
 }
 
@@ -380,17 +359,16 @@ TiledMap loadTiledMap(const std::filesystem::path& mapFile, std::string_view lay
         }
     }
 
-    return TiledMap{
-        size.x,
-        size.y,
-        tileWidth,
-        tileHeight,
-        {box.min.x, box.max.y},
-        {optionalNumber(root, "parallaxoriginx", 0.0f), optionalNumber(root, "parallaxoriginy", 0.0f)},
-        std::move(tilesets),
-        std::move(layers),
-        picked,
-        std::move(grid)};
+    return TiledMap{size.x,
+                    size.y,
+                    tileWidth,
+                    tileHeight,
+                    {box.min.x, box.max.y},
+                    {root.floatOr("parallaxoriginx", 0.0f), root.floatOr("parallaxoriginy", 0.0f)},
+                    std::move(tilesets),
+                    std::move(layers),
+                    picked,
+                    std::move(grid)};
 }
 
 } // namespace hex

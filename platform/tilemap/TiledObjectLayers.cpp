@@ -6,7 +6,6 @@
 #include "platform/tilemap/TiledXml.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <numbers>
 
@@ -14,18 +13,9 @@ namespace hex {
 
 namespace {
 
-// "#RRGGBB" or "#AARRGGBB", as Tiled writes colours, to [r, g, b, a] in 0..1.
 nlohmann::json readColour(const TiledNode& value) {
-    const std::string text = value.asString();
-    const bool ok = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
-                    std::all_of(text.begin() + 1, text.end(),
-                                [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
-    if (!ok) value.fail("colour \"" + text + "\" is not #RRGGBB or #AARRGGBB");
-    auto byte = [&](std::size_t at) {
-        return static_cast<float>(std::stoi(text.substr(at, 2), nullptr, 16)) / 255.0f;
-    };
-    const std::size_t rgb = text.size() == 9 ? 3 : 1;
-    return {byte(rgb), byte(rgb + 2), byte(rgb + 4), text.size() == 9 ? byte(1) : 1.0f};
+    const glm::vec4 c = value.asColour();
+    return {c.r, c.g, c.b, c.a};
 }
 
 struct Property {
@@ -133,11 +123,11 @@ private:
             throw TiledError(o.where + ": made from the Tiled template \"" + node["template"].asString() +
                              "\"; export the map with detached templates (tiled --detach-templates)");
 
-        const float x = number(node, "x");
-        const float y = number(node, "y");
-        const float w = node.has("width") ? number(node, "width") : 0.0f;
-        const float h = node.has("height") ? number(node, "height") : 0.0f;
-        const float r = node.has("rotation") ? number(node, "rotation") : 0.0f;
+        const float x = node["x"].asFloat();
+        const float y = node["y"].asFloat();
+        const float w = node.floatOr("width", 0.0f);
+        const float h = node.floatOr("height", 0.0f);
+        const float r = node.floatOr("rotation", 0.0f);
         const bool point = node.has("point") && node["point"].asBool();
         const bool tile = node.has("gid");
         const bool shaped = node.has("polygon") || node.has("polyline") || node.has("text");
@@ -175,12 +165,6 @@ private:
             }
         }
         return o;
-    }
-
-    float number(const TiledNode& node, const char* key) const {
-        const TiledNode v = node[key];
-        if (!v.json().is_number()) v.fail("expected a number");
-        return v.json().get<float>();
     }
 
     std::string file_;

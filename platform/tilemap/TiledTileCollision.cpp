@@ -70,13 +70,6 @@ std::optional<ColliderType> readColliderProperty(const TiledNode& property, cons
     refuse(where, name, "\"" + value + "\" is not one of \"none\", \"grid\", \"shape\"");
 }
 
-float number(const TiledNode& node, const char* key) {
-    if (!node.has(key)) return 0.0f;
-    const TiledNode v = node[key];
-    if (!v.json().is_number()) v.fail("expected a number");
-    return v.json().get<float>();
-}
-
 // Tiled's pixels inside the tile (y down from the tile's top) to cells from the bottom-left.
 TileShape readShapes(const TiledNode& tile, const std::string& where, float tileHeight, glm::vec2 cell) {
     TileShape shape;
@@ -87,18 +80,18 @@ TileShape readShapes(const TiledNode& tile, const std::string& where, float tile
         const std::string label = where + ": collision shape " + std::to_string(i + 1);
         if (o.has("ellipse") || o.has("point") || o.has("polyline"))
             throw TiledError(label + ": only rectangles and polygons can collide; draw it as a polygon");
-        const float x = number(o, "x");
-        const float y = number(o, "y");
-        const float turn = number(o, "rotation") * std::numbers::pi_v<float> / 180.0f;
+        const float x = o.floatOr("x", 0.0f);
+        const float y = o.floatOr("y", 0.0f);
+        const float turn = o.floatOr("rotation", 0.0f) * std::numbers::pi_v<float> / 180.0f;
         std::vector<glm::vec2> pixels;
         if (o.has("polygon")) {
             const TiledNode points = o["polygon"];
             for (std::size_t p = 0; p < points.arraySize(); ++p)
-                pixels.emplace_back(number(points[p], "x"), number(points[p], "y"));
+                pixels.emplace_back(points[p].floatOr("x", 0.0f), points[p].floatOr("y", 0.0f));
             if (pixels.size() < 3) throw TiledError(label + ": a polygon needs at least 3 points");
         } else {
-            const float w = number(o, "width");
-            const float h = number(o, "height");
+            const float w = o.floatOr("width", 0.0f);
+            const float h = o.floatOr("height", 0.0f);
             if (!(w > 0.0f && h > 0.0f)) throw TiledError(label + ": a rectangle needs a width and a height");
             pixels = {{0.0f, 0.0f}, {w, 0.0f}, {w, h}, {0.0f, h}};
         }

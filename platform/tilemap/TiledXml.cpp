@@ -5,8 +5,10 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace hex {
@@ -25,6 +27,17 @@ json attributeValue(const char* text) {
     return text;
 }
 
+// Attributes Tiled writes as strings in JSON even when they hold only digits (a layer named "1").
+bool textAttribute(const char* name) {
+    static const char* const names[] = {"name",         "type",           "class",     "source",
+                                        "encoding",     "compression",    "tintcolor", "backgroundcolor",
+                                        "orientation",  "renderorder",    "template",  "trans",
+                                        "staggeraxis",  "staggerindex",   "color",     "draworder",
+                                        "propertytype", "objectalignment"};
+    return std::any_of(std::begin(names), std::end(names),
+                       [&](const char* n) { return std::strcmp(n, name) == 0; });
+}
+
 // Every attribute of the element, except those named in `skip`.
 json attributes(const pugi::xml_node& node, std::initializer_list<const char*> skip = {}) {
     json out = json::object();
@@ -32,7 +45,7 @@ json attributes(const pugi::xml_node& node, std::initializer_list<const char*> s
         bool skipped = false;
         for (const char* s : skip)
             skipped = skipped || std::strcmp(a.name(), s) == 0;
-        if (!skipped) out[a.name()] = attributeValue(a.value());
+        if (!skipped) out[a.name()] = textAttribute(a.name()) ? json(a.value()) : attributeValue(a.value());
     }
     return out;
 }

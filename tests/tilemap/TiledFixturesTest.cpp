@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -129,6 +131,21 @@ TEST(TiledFixtures, LayersKeepHowTiledDrawsThem) {
     ASSERT_EQ(animations.at(0).size(), 2u);
     EXPECT_EQ(animations.at(0)[1].tileId, 3);
     EXPECT_EQ(animations.at(0)[1].durationMs, 250);
+}
+
+// XML holds every attribute as text; a name of digits is still a name, not a number.
+TEST(TiledFixtures, AnXmlLayerNamedWithDigitsKeepsItsName) {
+    test::TempDir dir;
+    const fs::path map = dir.write("digits.tmx", R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.8" orientation="orthogonal" renderorder="right-down" width="2" height="1" tilewidth="16"
+     tileheight="16" infinite="0">
+ <tileset firstgid="1" source=")" + fixture("tiles.tsx").string() +
+                                                     R"("/>
+ <layer id="1" name="2" width="2" height="1"><data encoding="csv">1,0</data></layer>
+</map>)");
+    const TiledMap loaded = loadTiledMap(map, "2");
+    EXPECT_EQ(loaded.layers[0].name, "2");
+    EXPECT_EQ(loaded.grid.getTile({0, 0}), 1u);
 }
 
 // The sandbox level, opened in Tiled and exported again, must not move a single tile.
