@@ -51,6 +51,9 @@ void TileColliderTable::setShape(TileId id, TileShape shape) {
             twiceArea += a.x * b.y - b.x * a.y;
         }
         if (twiceArea < 0.0f) std::reverse(polygon.begin(), polygon.end());
+        for (const glm::vec2& p : polygon)
+            reach_ = std::max(
+                {reach_, static_cast<int>(std::ceil(p.x)) - 1, static_cast<int>(std::ceil(p.y)) - 1});
     }
     types_[id] = ColliderType::Shape;
     shapes_[id] = std::move(shape);
@@ -153,9 +156,10 @@ bool TileGrid::solidAt(glm::vec2 point) const {
     const glm::ivec2 cell = worldToCell({0.0f, 0.0f}, point);
     if (isSolid(cell)) return true;
     // A shape may reach past its cell only upward and rightward (a tile larger than a cell), so
-    // the cells below and to the left may own the point too.
-    for (int dy = 0; dy >= -1; --dy)
-        for (int dx = 0; dx >= -1; --dx) {
+    // cells below and to the left may own the point too.
+    const int reach = colliders_.reach();
+    for (int dy = 0; dy >= -reach; --dy)
+        for (int dx = 0; dx >= -reach; --dx) {
             const glm::ivec2 owner = cell + glm::ivec2(dx, dy);
             const glm::vec2 local = point - glm::vec2(owner);
             for (const TilePolygon& polygon : shapeAt(owner)) {

@@ -30,10 +30,13 @@ public:
     ColliderType get(TileId id) const;
     // The tile's polygons: empty unless it collides as Shape.
     const TileShape& shape(TileId id) const;
+    // How many cells past its own cell (right and up) any shape reaches: 0 when all stay inside.
+    int reach() const { return reach_; }
 
 private:
     std::unordered_map<TileId, ColliderType> types_;
     std::unordered_map<TileId, TileShape> shapes_;
+    int reach_ = 0;
 };
 
 // The cells of one tile layer: width x height, cell (x, y) with row 0 at the bottom and y up.

@@ -81,6 +81,7 @@ json object(const pugi::xml_node& node) {
     if (node.attribute("name") == nullptr) o["name"] = "";
     if (node.child("point")) o["point"] = true;
     if (node.child("ellipse")) o["ellipse"] = true;
+    if (node.child("text")) o["text"] = attributes(node.child("text"));
     for (const char* shape : {"polygon", "polyline"}) {
         if (!node.child(shape)) continue;
         json points = json::array();
