@@ -49,17 +49,27 @@ public:
           tileWidth_(static_cast<float>(root["tilewidth"].asPositiveInt())),
           tileHeight_(static_cast<float>(root["tileheight"].asPositiveInt())) {}
 
+    struct Found {
+        TiledNode node;
+        glm::vec2 offset; // pixels: the layer's offset and those of the groups holding it
+    };
+
     // Every object layer, groups included, in map order.
-    void collect(const TiledNode& list, std::vector<TiledNode>& out) const {
+    void collect(const TiledNode& list, std::vector<Found>& out, glm::vec2 outer = glm::vec2(0.0f)) const {
         for (std::size_t i = 0; i < list.arraySize(); ++i) {
             const TiledNode layer = list[i];
             const std::string type = layer["type"].asString();
-            if (type == "group") collect(layer["layers"], out);
-            if (type == "objectgroup") out.push_back(layer);
+            const glm::vec2 offset =
+                outer + glm::vec2(layer.floatOr("offsetx", 0.0f), layer.floatOr("offsety", 0.0f));
+            if (type == "group") collect(layer["layers"], out, offset);
+            if (type == "objectgroup") out.push_back({layer, offset});
         }
     }
 
-    PlacedObject place(const TiledNode& layerNode, std::size_t layerIndex) {
+    // Objects sit where Tiled draws them: a layer's offset moves its objects.
+    PlacedObject place(const Found& found, std::size_t layerIndex) {
+        const TiledNode& layerNode = found.node;
+        offset_ = found.offset;
         PlacedObject layer;
         layer.name = layerNode["name"].asString();
         layer.where = file_ + ": object layer \"" + layer.name + "\"";
@@ -123,8 +133,8 @@ private:
             throw TiledError(o.where + ": made from the Tiled template \"" + node["template"].asString() +
                              "\"; export the map with detached templates (tiled --detach-templates)");
 
-        const float x = node["x"].asFloat();
-        const float y = node["y"].asFloat();
+        const float x = node["x"].asFloat() + offset_.x;
+        const float y = node["y"].asFloat() + offset_.y;
         const float w = node.floatOr("width", 0.0f);
         const float h = node.floatOr("height", 0.0f);
         const float r = node.floatOr("rotation", 0.0f);
@@ -171,6 +181,7 @@ private:
     std::filesystem::path dir_;
     std::map<int, Slot> ids_;
     std::vector<Reference> references_;
+    glm::vec2 offset_{0.0f}; // of the layer being placed
     glm::ivec2 corner_;
     float tileWidth_;
     float tileHeight_;
@@ -194,23 +205,24 @@ TiledObjectLayers readTiledObjectLayers(const std::filesystem::path& mapFile,
                 : sceneValue(p);
 
     LayerPlacer placer(root, mapFile);
-    std::vector<TiledNode> all;
+    std::vector<LayerPlacer::Found> all;
     placer.collect(root["layers"], all);
     for (const std::string& wanted : layerNames) {
-        const auto count = std::count_if(all.begin(), all.end(),
-                                         [&](const TiledNode& l) { return l["name"].asString() == wanted; });
+        const auto count = std::count_if(all.begin(), all.end(), [&](const LayerPlacer::Found& l) {
+            return l.node["name"].asString() == wanted;
+        });
         if (count == 1) continue;
         std::string known;
-        for (const TiledNode& l : all)
-            known += (known.empty() ? "\"" : ", \"") + l["name"].asString() + "\"";
+        for (const LayerPlacer::Found& l : all)
+            known += (known.empty() ? "\"" : ", \"") + l.node["name"].asString() + "\"";
         throw TiledError(file + ": " +
                          (count == 0
                               ? "no object layer named \"" + wanted +
                                     "\" (object layers: " + (known.empty() ? "none" : known) + ")"
                               : std::to_string(count) + " object layers are named \"" + wanted + "\""));
     }
-    for (const TiledNode& layer : all) {
-        const std::string name = layer["name"].asString();
+    for (const LayerPlacer::Found& layer : all) {
+        const std::string name = layer.node["name"].asString();
         if (!layerNames.empty() && std::find(layerNames.begin(), layerNames.end(), name) == layerNames.end())
             continue;
         for (const PlacedObject& earlier : out.layers)

@@ -114,7 +114,8 @@ TEST_F(TiledObjectsScene, PlacesEachObjectLayerAsAnObjectAndEachTiledObjectInIt)
     expectNear(tilted.transform().localPosition(), {0.5f, 4.0f});
     EXPECT_NEAR(zDegrees(tilted.transform().localRotation()), -90.0f, 1e-3f);
 
-    // A spawn group: the points of one layer, named by their ids.
+    // A spawn group: the points of one layer, named by their ids, moved by the offset (16, 16) of
+    // the group holding the layer, as Tiled draws them.
     GameObject& wave = at(*scene, "/Level/Wave1");
     ASSERT_EQ(wave.transform().children().size(), 2u);
     expectNear(at(*scene, "/Level/Wave1/7").transform().localPosition(), {1.0f, 3.0f});
