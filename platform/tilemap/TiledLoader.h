@@ -103,10 +103,12 @@ struct TiledMap {
     TileGrid grid;                      // that layer, knowing each tile's collider from its tileset
 };
 
-// Loads an orthogonal Tiled map (.tmj), finite or infinite, whose tile layers store CSV, base64,
-// zlib-, gzip- or zstd-compressed data, with embedded or external (.tsj) tilesets, and builds the grid of the
-// tile layer called `layerName`. A tileset tile's string property `collider` is `none` or `grid`; tiles
-// without it collide as `grid`. Tile layers inside group layers count too.
+// Loads an orthogonal Tiled map, finite or infinite, in JSON (.tmj) or XML (.tmx), whose tile
+// layers store CSV, base64, zlib-, gzip- or zstd-compressed data, with embedded or external
+// (.tsj, .tsx) tilesets and image collections, and builds the grid of the tile layer called
+// `layerName`. How each tile collides comes from its tileset (TiledTileCollision.h: the
+// `collider` property or the shapes drawn in Tiled's collision editor). Tile layers inside group
+// layers count too.
 //
 // Throws TiledError for anything it cannot load faithfully: the message names the file and the
 // place in it.
