@@ -129,6 +129,13 @@ TEST_F(TiledObjectsScene, TheXmlMapPlacesTheSameObjects) {
               &at(*scene, "/Level/Marks/Goal"));
 }
 
+// An infinite map's grid starts at the box around its tiles, Tiled cell (-3, 5) at the bottom
+// left: Tiled's pixel origin lies 3 cells right of that corner and 6 up, and so does an object there.
+TEST_F(TiledObjectsScene, AnInfiniteMapPlacesObjectsInTheSpaceOfItsGrid) {
+    auto scene = load(kFixtures / "infinite.tmj");
+    expectNear(at(*scene, "/Level/Marks/Origin").transform().localPosition(), {3.0f, 6.0f});
+}
+
 TEST_F(TiledObjectsScene, MapPropertiesAreReadByName) {
     auto scene = load(kFixtures / "objects.tmj");
     const auto* objects = at(*scene, "/Level").GetComponent<TiledObjects>();
