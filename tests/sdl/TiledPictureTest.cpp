@@ -104,6 +104,20 @@ TEST_F(TiledPicture, AParallaxLayerFollowsTheViewByOneMinusItsFactor) {
     EXPECT_EQ(farTileLeft(), 44);
 }
 
+// The grass tile plays its animation on game time: grass for 0.5 s, then the yellow tile for 0.25 s.
+TEST_F(TiledPicture, AnimatedTilesFollowTheGameClock) {
+    auto centreOfTopLeftTile = [&] { return colourAt(*sdl::renderOffscreen(t.scene, kSize), 8, 10); };
+    EXPECT_EQ(centreOfTopLeftTile().g, 160) << "grass first";
+    for (int i = 0; i < 32; ++i)
+        t.scene.frame(1.0f / 64.0f);
+    const SDL_Color later = centreOfTopLeftTile();
+    EXPECT_EQ(later.r, 230);
+    EXPECT_EQ(later.g, 200) << "the second frame after half a second";
+    for (int i = 0; i < 16; ++i)
+        t.scene.frame(1.0f / 64.0f);
+    EXPECT_EQ(centreOfTopLeftTile().g, 160) << "and round again after the whole loop";
+}
+
 TEST_F(TiledPicture, TheMapsBackgroundColourFillsTheScreenBehindTheTiles) {
     GameObject& placed = t.scene.createObject("Objects");
     placed.AddComponent<TiledObjects>()->map.path = kFixtures + "objects.tmj"; // backgroundcolor #336699
