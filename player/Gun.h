@@ -19,6 +19,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Handle.h"
 #include "platform/input/Input.h"
+#include "platform/ui/StickChoice.h"
 
 namespace hex {
 
@@ -45,7 +46,7 @@ public:
     float boomTimer = 0.0f; // game time of the last skill throw
     float boomCD = 0.0f;    // seconds
     Ref<Image> image;       // cooldown indicator of the skill throw
-    Stick rightCtrl = Stick::Right;
+    StickChoice rightCtrl = Stick::Right;
     Ref<Slider> rebulletUI; // reload bar; its object is shown only while reloading
     bool reBulleting = false;
     float autocd = 0.0f; // game time of the last automatic throw

@@ -26,6 +26,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Handle.h"
 #include "platform/input/Input.h"
+#include "platform/ui/StickChoice.h"
 #include "platform/physics/PhysicsTypes.h"
 
 namespace hex {
@@ -53,9 +54,9 @@ public:
     ObjectRef gun;           // the gun pivot, turned to the aim about z
     Ref<Gun> gunPoint;       // the fire point carrying the Gun, reloaded from here when empty on a floor
     glm::vec3 EXspeed{0.0f}; // external velocity, world units per second; decays every physics step
-    Stick leftCtrl = Stick::Left;
-    Stick rightCtrl = Stick::Right;
-    Stick skillCtrl = Stick::Skill;
+    StickChoice leftCtrl = Stick::Left;
+    StickChoice rightCtrl = Stick::Right;
+    StickChoice skillCtrl = Stick::Skill;
 
     // Sets the vertical speed to `h` steps and starts leaving the floor; spends no jump (a stomp).
     void Jump(float h);

@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config
     libbox2d-dev libglm-dev nlohmann-json3-dev
+    zlib1g-dev libzstd-dev libpugixml-dev
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
     fontconfig libfontconfig-dev fonts-wqy-microhei
     googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -3,11 +3,30 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "platform/core/Scene.h"
 #include "platform/sdl/Paint.h"
+#include "platform/tilemap/TiledObjects.h"
 
 namespace hex::sdl {
+namespace {
+
+// The background colour the level was drawn on in Tiled, from the first active TiledObjects
+// whose map sets one.
+std::optional<Color> mapBackground(const Scene& scene) {
+    for (const GameObject* o : scene.objects())
+        if (o->activeInHierarchy())
+            if (const TiledObjects* objects = o->GetComponent<TiledObjects>())
+                if (auto colour = objects->backgroundColor()) return colour;
+    return std::nullopt;
+}
+
+Uint8 channel(float c) {
+    return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
+}
+
+} // namespace
 
 FramePainter::FramePainter(SDL_Renderer& renderer, const AssetPaths& assets)
     : renderer_(renderer), atlas_(renderer, assets.manifest()), text_(renderer, assets.font),
@@ -17,7 +36,12 @@ FramePainter::FramePainter(SDL_Renderer& renderer, const AssetPaths& assets)
 
 void FramePainter::draw(const Scene& scene, const WorldView& view, const OverlayState& overlay) {
     SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
-    backdrop_.draw(view);
+    if (const auto colour = mapBackground(scene)) {
+        SDL_SetRenderDrawColor(&renderer_, channel(colour->r), channel(colour->g), channel(colour->b), 255);
+        SDL_RenderClear(&renderer_);
+    } else {
+        backdrop_.draw(view);
+    }
     tiles_.draw(scene, view);
     world_.draw(scene, view);
     if (overlay.debug) colliders_.draw(scene, view);

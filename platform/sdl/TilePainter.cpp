@@ -11,11 +11,13 @@
 namespace hex::sdl {
 namespace {
 
+constexpr float MsPerSecond = 1000.0f;
+
 const TiledTileset* tilesetOf(const TiledMap& map, TileId id) {
     const TiledTileset* found = nullptr;
     for (const TiledTileset& t : map.tilesets)
         if (t.firstGid <= id) found = &t; // ascending firstGid: the last one at or below the id
-    return found && id < found->firstGid + static_cast<TileId>(found->tileCount) ? found : nullptr;
+    return found && found->holds(id - found->firstGid) ? found : nullptr;
 }
 
 // Whether another map in `maps` of the same file holds `layer` as its own.
@@ -23,6 +25,37 @@ bool heldElsewhere(const std::vector<const Tilemap*>& maps, const Tilemap& self,
     return std::any_of(maps.begin(), maps.end(), [&](const Tilemap* m) {
         return m != &self && m->map.path == self.map.path && m->layer == layer;
     });
+}
+
+// The tile an animated tile shows `seconds` into its loop; the tile itself when not animated.
+int animatedTile(const TiledTileset& set, int tile, float seconds) {
+    const auto it = set.animations.find(tile);
+    if (it == set.animations.end() || it->second.empty()) return tile;
+    int loop = 0;
+    for (const TiledFrame& f : it->second)
+        loop += f.durationMs;
+    int at = static_cast<int>(std::fmod(seconds * MsPerSecond, static_cast<float>(loop)));
+    for (const TiledFrame& f : it->second) {
+        if (at < f.durationMs) return set.holds(static_cast<TileId>(f.tileId)) ? f.tileId : tile;
+        at -= f.durationMs;
+    }
+    return tile;
+}
+
+// How many cells a tile may reach past its own cell, so that tiles standing in cells just outside
+// the view still get drawn.
+int reachOf(const TiledMap& map) {
+    int reach = 1;
+    for (const TiledTileset& set : map.tilesets) {
+        int w = set.tileWidth, h = set.tileHeight;
+        for (const TiledTileImage& image : set.tileImages) {
+            w = std::max(w, image.width);
+            h = std::max(h, image.height);
+        }
+        reach = std::max(
+            {reach, (w + map.tileWidth - 1) / map.tileWidth, (h + map.tileHeight - 1) / map.tileHeight});
+    }
+    return reach;
 }
 
 } // namespace
@@ -33,61 +66,86 @@ void TilePainter::draw(const Scene& scene, const WorldView& view) {
         if (o->activeInHierarchy())
             if (const Tilemap* map = o->GetComponent<Tilemap>()) maps_.push_back(map);
     drawn_ = 0;
+    seconds_ = scene.time();
     for (std::size_t i = 0; i < maps_.size(); ++i) {
         const Tilemap& map = *maps_[i];
         const TiledMap& tiled = map.tiledMap();
         const bool firstOfFile = std::none_of(maps_.begin(), maps_.begin() + static_cast<std::ptrdiff_t>(i),
                                               [&](const Tilemap* m) { return m->map.path == map.map.path; });
         for (std::size_t layer = 0; layer < tiled.layers.size(); ++layer) {
-            const bool own = layer == tiled.gridLayer;
-            if (!tiled.layers[layer].visible && !own) continue;
-            if (own || (firstOfFile && !heldElsewhere(maps_, map, tiled.layers[layer].name)))
+            // Hidden in Tiled, hidden in the game: a Tilemap's own layer too (a collision-only layer).
+            if (!tiled.layers[layer].visible) continue;
+            if (layer == tiled.gridLayer ||
+                (firstOfFile && !heldElsewhere(maps_, map, tiled.layers[layer].name)))
                 drawLayer(map, layer, view);
         }
     }
 }
 
-SDL_Texture* TilePainter::tilesetTexture(const Tilemap& map, const TiledTileset& tileset) {
-    const std::filesystem::path beside = std::filesystem::path(map.map.path).parent_path() / tileset.image;
+SDL_Texture* TilePainter::texture(const Tilemap& map, const TiledTileset& tileset,
+                                  const std::filesystem::path& image) {
+    const std::filesystem::path beside = std::filesystem::path(map.map.path).parent_path() / image;
     const auto cached = textures_.find(beside);
     if (cached != textures_.end()) return cached->second.get();
     std::error_code error;
     const std::filesystem::path file =
-        std::filesystem::is_regular_file(beside, error) ? beside : spriteDir_ / tileset.image.filename();
-    TexturePtr texture(IMG_LoadTexture(&renderer_, file.c_str()));
-    if (texture) {
-        SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
-        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+        std::filesystem::is_regular_file(beside, error) ? beside : spriteDir_ / image.filename();
+    TexturePtr loaded(IMG_LoadTexture(&renderer_, file.c_str()));
+    if (loaded) {
+        SDL_SetTextureScaleMode(loaded.get(), SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(loaded.get(), SDL_BLENDMODE_BLEND);
     } else {
         warnings_.report(map.map.path + ": tileset \"" + tileset.name + "\": cannot load its image \"" +
                          beside.string() + "\" (nor \"" + file.string() + "\"): " + IMG_GetError());
     }
-    return textures_.emplace(beside, std::move(texture)).first->second.get();
+    return textures_.emplace(beside, std::move(loaded)).first->second.get();
 }
 
 void TilePainter::drawLayer(const Tilemap& map, std::size_t layerIndex, const WorldView& view) {
     const TiledMap& tiled = map.tiledMap();
     const TiledLayer& layer = tiled.layers[layerIndex];
+    const glm::vec2 cellPixels(static_cast<float>(tiled.tileWidth), static_cast<float>(tiled.tileHeight));
+    // Offsets are Tiled pixels, y down; parallax moves the layer along with the view by
+    // (1 - factor) of the view's distance from the map's parallax origin (in the map's space).
+    const glm::vec3 viewInMap = map.transform().inverseTransformPoint({view.center, 0.0f});
+    const glm::vec2 origin{tiled.parallaxOrigin.x / cellPixels.x - static_cast<float>(tiled.tiledCorner.x),
+                           static_cast<float>(tiled.tiledCorner.y) - tiled.parallaxOrigin.y / cellPixels.y};
+    const glm::vec2 shift = glm::vec2(layer.offset.x, -layer.offset.y) / cellPixels +
+                            (glm::vec2(viewInMap) - origin) * (glm::vec2(1.0f) - layer.parallax);
+    auto toScreen = [&](glm::vec2 local) {
+        return view.toScreen(glm::vec2(map.transform().transformPoint({local + shift, 0.0f})));
+    };
     // Cell (x, y)'s bottom-left corner on screen is base + x * xStep + y * yStep.
-    const glm::vec2 base = view.toScreen(glm::vec2(map.CellToWorld({0, 0})));
-    const glm::vec2 xStep = view.toScreen(glm::vec2(map.CellToWorld({1, 0}))) - base;
-    const glm::vec2 yStep = view.toScreen(glm::vec2(map.CellToWorld({0, 1}))) - base;
+    const glm::vec2 base = toScreen({0.0f, 0.0f});
+    const glm::vec2 xStep = toScreen({1.0f, 0.0f}) - base;
+    const glm::vec2 yStep = toScreen({0.0f, 1.0f}) - base;
     if (std::abs(xStep.y) > 1e-3f || std::abs(yStep.x) > 1e-3f) {
         warnings_.report(map.gameObject().path() + ": Tilemap: a turned tile map cannot be drawn");
         return;
     }
-    // The cells the view can see, with a margin of one for tiles taller than a cell.
+    const bool mirroredX = xStep.x < 0.0f;
+    const bool mirroredY = yStep.y > 0.0f;
+    const auto alpha =
+        static_cast<Uint8>(std::lround(std::clamp(layer.opacity * layer.tint.a, 0.0f, 1.0f) * 255.0f));
+    auto channel = [](float c) {
+        return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
+    };
+
+    // The cells the view can see, with a margin for tiles larger than a cell.
+    const int reach = reachOf(tiled);
     const glm::vec2 a = (glm::vec2(0.0f) - base) / glm::vec2(xStep.x, yStep.y);
     const glm::vec2 b = (view.screenSize - base) / glm::vec2(xStep.x, yStep.y);
-    const int x0 = std::max(0, static_cast<int>(std::floor(std::min(a.x, b.x))) - 1);
+    const int x0 = std::max(0, static_cast<int>(std::floor(std::min(a.x, b.x))) - reach);
     const int x1 = std::min(tiled.width - 1, static_cast<int>(std::ceil(std::max(a.x, b.x))) + 1);
     const int y0 = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y))) - 1);
-    const int y1 = std::min(tiled.height - 1, static_cast<int>(std::ceil(std::max(a.y, b.y))) + 1);
-    for (int y = y0; y <= y1; ++y) {
+    const int y1 = std::min(tiled.height - 1, static_cast<int>(std::ceil(std::max(a.y, b.y))) + reach);
+    // Tiled draws rows from the top down, each left to right, so a tall tile on a lower row
+    // covers the row above it.
+    for (int y = y1; y >= y0; --y) {
         for (int x = x0; x <= x1; ++x) {
-            const TileId id =
-                layer.tiles[static_cast<std::size_t>(y) * static_cast<std::size_t>(tiled.width) +
-                            static_cast<std::size_t>(x)];
+            const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(tiled.width) +
+                                   static_cast<std::size_t>(x);
+            const TileId id = layer.tiles[at];
             if (id == 0) continue;
             const TiledTileset* set = tilesetOf(tiled, id);
             if (!set) {
@@ -95,25 +153,61 @@ void TilePainter::drawLayer(const Tilemap& map, std::size_t layerIndex, const Wo
                                  std::to_string(id) + " is in no tileset");
                 continue;
             }
-            SDL_Texture* texture = tilesetTexture(map, *set);
-            if (!texture) continue;
-            const int index = static_cast<int>(id - set->firstGid);
-            const SDL_Rect src{set->margin + (index % set->columns) * (set->tileWidth + set->spacing),
-                               set->margin + (index / set->columns) * (set->tileHeight + set->spacing),
-                               set->tileWidth, set->tileHeight};
-            // Edges rounded from the cell grid, so neighbouring tiles meet without seams.
-            const float wide = static_cast<float>(set->tileWidth) / static_cast<float>(tiled.tileWidth);
-            const float tall = static_cast<float>(set->tileHeight) / static_cast<float>(tiled.tileHeight);
-            const glm::vec2 corner = base + static_cast<float>(x) * xStep + static_cast<float>(y) * yStep;
-            const glm::vec2 far = corner + wide * xStep + tall * yStep;
+            const int tile = animatedTile(*set, static_cast<int>(id - set->firstGid), seconds_);
+            SDL_Texture* sheet = nullptr;
+            SDL_Rect src{};
+            if (set->image.empty()) {
+                const auto image =
+                    std::lower_bound(set->tileImages.begin(), set->tileImages.end(), tile,
+                                     [](const TiledTileImage& i, int wanted) { return i.id < wanted; });
+                sheet = texture(map, *set, image->image);
+                src = {0, 0, image->width, image->height};
+            } else {
+                sheet = texture(map, *set, set->image);
+                src = {set->margin + (tile % set->columns) * (set->tileWidth + set->spacing),
+                       set->margin + (tile / set->columns) * (set->tileHeight + set->spacing), set->tileWidth,
+                       set->tileHeight};
+            }
+            if (!sheet) continue;
+            SDL_SetTextureAlphaMod(sheet, alpha);
+            SDL_SetTextureColorMod(sheet, channel(layer.tint.r), channel(layer.tint.g),
+                                   channel(layer.tint.b));
+
+            // Edges rounded from the cell grid, so neighbouring tiles meet without seams. The
+            // tileset's own offset shifts every tile, in pixels, y down.
+            const glm::vec2 size =
+                glm::vec2(static_cast<float>(src.w), static_cast<float>(src.h)) / cellPixels;
+            const glm::vec2 nudge = glm::vec2(set->tileOffset.x, -set->tileOffset.y) / cellPixels;
+            const glm::vec2 corner =
+                base + (static_cast<float>(x) + nudge.x) * xStep + (static_cast<float>(y) + nudge.y) * yStep;
+            const glm::vec2 far = corner + size.x * xStep + size.y * yStep;
             const float left = std::round(std::min(corner.x, far.x)),
                         right = std::round(std::max(corner.x, far.x));
             const float top = std::round(std::min(corner.y, far.y)),
                         bottom = std::round(std::max(corner.y, far.y));
-            const SDL_FRect dst{left, top, right - left, bottom - top};
-            const int flip =
-                (xStep.x < 0.0f ? SDL_FLIP_HORIZONTAL : 0) | (yStep.y > 0.0f ? SDL_FLIP_VERTICAL : 0);
-            SDL_RenderCopyExF(&renderer_, texture, &src, &dst, 0.0, nullptr,
+            SDL_FRect dst{left, top, right - left, bottom - top};
+
+            // Tiled's anti-diagonal flip is a quarter turn clockwise of the tile mirrored
+            // across its vertical axis; SDL mirrors first and then turns, as Tiled's renderer does.
+            const TileFlips flips = layer.flips[at];
+            bool flipX = (flips & TileFlipHorizontal) != 0;
+            bool flipY = (flips & TileFlipVertical) != 0;
+            double angle = 0.0;
+            if (flips & TileFlipDiagonal) {
+                angle = 90.0;
+                const bool wasX = flipX;
+                flipX = flipY;
+                flipY = !wasX;
+                // A turned tile that is not square keeps its footprint's centre.
+                const float halfDiff = (dst.h - dst.w) / 2.0f;
+                dst.x += halfDiff;
+                dst.y += halfDiff;
+            }
+            if (mirroredX != mirroredY) angle = -angle;
+            flipX = flipX != mirroredX;
+            flipY = flipY != mirroredY;
+            const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+            SDL_RenderCopyExF(&renderer_, sheet, &src, &dst, angle, nullptr,
                               static_cast<SDL_RendererFlip>(flip));
             ++drawn_;
         }

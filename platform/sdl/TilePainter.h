@@ -1,9 +1,14 @@
 #pragma once
-// Draws the tile layers of the scene's active Tilemaps, as the map's tilesets show them, only
-// the cells inside the view. A Tilemap draws its own layer (which follows SetTile, so broken
-// tiles vanish at once); the first Tilemap of a map file also draws the map's other visible
-// layers that no Tilemap of the scene holds (decoration layers), in the map's layer order.
-// Tiles taller or wider than a cell stand on the cell's bottom-left corner, as in Tiled.
+// Draws the tile layers of the scene's active Tilemaps as the Tiled editor shows them, only the
+// cells inside the view. A Tilemap draws its own layer (which follows SetTile, so broken tiles
+// vanish at once); the first Tilemap of a map file also draws the map's other layers that no
+// Tilemap of the scene holds (decoration layers), in the map's layer order. Layers hidden in
+// Tiled are not drawn. Each layer keeps its opacity, tint and offset; a parallax layer moves
+// with the view by (1 - its factor) of the view's distance from the map's parallax origin, so
+// a background layer scrolls slower. Tiles keep their flips (the anti-diagonal one included)
+// and play their animations on the scene's game time. Tiles taller or wider than a cell stand
+// on the cell's bottom-left corner and rows go down from the top, so a tall tile covers the
+// row above it, as in Tiled. Image-collection tiles show their own pictures.
 //
 // Tileset images load once per file. An image missing beside the map is looked for by file name
 // in the built sprite folder, where artgen writes the tile sheets; missing there too, the
@@ -38,7 +43,8 @@ public:
 
 private:
     void drawLayer(const Tilemap& map, std::size_t layer, const WorldView& view);
-    SDL_Texture* tilesetTexture(const Tilemap& map, const TiledTileset& tileset);
+    // An image of a tileset (its sheet or, in a collection, a tile's own picture), loaded once.
+    SDL_Texture* texture(const Tilemap& map, const TiledTileset& tileset, const std::filesystem::path& image);
 
     SDL_Renderer& renderer_;
     std::filesystem::path spriteDir_;
@@ -46,6 +52,7 @@ private:
     std::map<std::filesystem::path, TexturePtr> textures_; // null entries: images that failed
     std::vector<const Tilemap*> maps_;
     std::size_t drawn_ = 0;
+    float seconds_ = 0.0f; // the scene's game time, for tile animations
 };
 
 } // namespace hex::sdl

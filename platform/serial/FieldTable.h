@@ -15,6 +15,7 @@ namespace hex {
 class Component;
 class GameObject;
 struct ComponentType;
+struct PlacedObject;
 
 // What a field's reader may ask of the file it comes from. Errors thrown through fail() carry
 // the location (file, object path, component.field).
@@ -30,6 +31,9 @@ public:
     // True while a file is only being checked: references are checked for form, not resolved.
     virtual bool checkingOnly() const = 0;
     [[noreturn]] virtual void fail(const std::string& message) = 0;
+    // While a scene file is read: the objects this component places under its object (replacing
+    // any it placed before). Ignored once the scene is being built, which builds them from the file.
+    virtual void placeChildren(std::vector<PlacedObject>&& objects) { (void)objects; }
 };
 
 struct FieldDesc {

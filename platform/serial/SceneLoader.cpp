@@ -29,8 +29,10 @@ std::string fileLabel(const fs::path& file) {
 class CheckContext final : public FieldContext {
 public:
     CheckContext(std::string where, std::function<TemplateRef(std::string_view)> load,
-                 std::map<std::string, TemplateRef>& seen, fs::path dir = {})
-        : where_(std::move(where)), load_(std::move(load)), seen_(seen), dir_(std::move(dir)) {}
+                 std::map<std::string, TemplateRef>& seen, fs::path dir = {},
+                 std::vector<PlacedObject>* placed = nullptr)
+        : where_(std::move(where)), load_(std::move(load)), seen_(seen), dir_(std::move(dir)),
+          placed_(placed) {}
     GameObject& resolve(std::string_view) override {
         fail("internal: references are not resolved while checking");
     }
@@ -42,12 +44,16 @@ public:
     std::string filePath(std::string_view relative) override { return fileLabel(dir_ / fs::path(relative)); }
     bool checkingOnly() const override { return true; }
     [[noreturn]] void fail(const std::string& message) override { failAt(where_, message); }
+    void placeChildren(std::vector<PlacedObject>&& objects) override {
+        if (placed_) *placed_ = std::move(objects);
+    }
 
 private:
     std::string where_;
     std::function<TemplateRef(std::string_view)> load_;
     std::map<std::string, TemplateRef>& seen_;
     fs::path dir_;
+    std::vector<PlacedObject>* placed_;
 };
 
 class ApplyContext final : public FieldContext {
@@ -207,7 +213,7 @@ void SceneLoader::parseFields(ComponentSpec& spec, const json& fields, const std
         FieldSpec f{field, value, {}, dir};
         CheckContext ctx(
             where + "." + key, [&](std::string_view p) { return loadTemplate(dir / fs::path(p), settings); },
-            f.templates, dir);
+            f.templates, dir, &spec.placed);
         field->read(*scratch, value, ctx);
         std::erase_if(spec.fields, [&](const FieldSpec& old) { return old.field == field; });
         spec.fields.push_back(std::move(f));
@@ -307,6 +313,63 @@ ObjectSpec SceneLoader::parseObject(const json& value, const std::string& file, 
         for (const json& child : list)
             spec.children.push_back(parseObject(child, file, dir, spec.path, settings));
     }
+    for (ComponentSpec& component : spec.components) {
+        for (const PlacedObject& placed : component.placed) {
+            try {
+                spec.children.push_back(placeObject(placed, spec.path, settings));
+            } catch (const SceneError& e) {
+                failAt(where + ": " + component.type->name, e.what());
+            }
+        }
+        component.placed.clear();
+    }
+    return spec;
+}
+
+ObjectSpec SceneLoader::placeObject(const PlacedObject& placed, const std::string& parentPath,
+                                    const SceneSettings& settings) {
+    ObjectSpec spec;
+    if (!placed.templateFile.empty()) {
+        TemplateRef tmpl;
+        try {
+            tmpl = loadTemplate(placed.templateFile, settings);
+        } catch (const SceneError& e) {
+            failAt(placed.where + ": property \"template\"", e.what());
+        }
+        spec = static_cast<const SpecTemplate&>(*tmpl).root_;
+        spec.templateFile = tmpl->path();
+    }
+    spec.name = placed.name;
+    spec.file = placed.where;
+    spec.path = (parentPath == "/" ? "" : parentPath) + "/" + spec.name;
+    spec.position = placed.position;
+    spec.rotation = eulerDegrees(0.0f, 0.0f, placed.rotation);
+    auto componentNamed = [&](const std::string& name) {
+        return std::find_if(spec.components.begin(), spec.components.end(),
+                            [&](const ComponentSpec& c) { return c.type->name == name; });
+    };
+    if (placed.boxSize) {
+        if (auto box = componentNamed("BoxCollider2D"); box != spec.components.end())
+            parseFields(*box, json{{"size", {placed.boxSize->x, placed.boxSize->y}}},
+                        placed.where + ": rectangle size: BoxCollider2D", placed.baseDir, settings, false);
+    }
+    for (const PlacedOverride& o : placed.overrides) {
+        const auto it = componentNamed(o.component);
+        if (it == spec.components.end()) {
+            const std::string owner = spec.templateFile.empty()
+                                          ? "the object has no template, so no components"
+                                          : "template \"" + spec.templateFile + "\" has no component \"" +
+                                                o.component + "\" on its root";
+            failAt(o.where,
+                   registry_.find(o.component) ? owner : "unknown component \"" + o.component + "\"");
+        }
+        if (!it->type->fields || !it->type->fields->find(o.field))
+            failAt(o.where, "unknown field \"" + o.field + "\" of " + o.component);
+        parseFields(*it, json{{o.field, o.value}}, o.where + ": " + o.component, placed.baseDir, settings,
+                    false);
+    }
+    for (const PlacedObject& child : placed.children)
+        spec.children.push_back(placeObject(child, spec.path, settings));
     return spec;
 }
 

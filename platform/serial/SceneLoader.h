@@ -22,6 +22,7 @@
 #include "platform/core/SceneSettings.h"
 #include "platform/core/Template.h"
 #include "platform/serial/FieldTable.h"
+#include "platform/serial/PlacedObject.h"
 
 namespace hex {
 
@@ -39,6 +40,7 @@ struct FieldSpec {
 struct ComponentSpec {
     const ComponentType* type = nullptr;
     std::vector<FieldSpec> fields;
+    std::vector<PlacedObject> placed; // while parsing: objects the component places (PlacedObject.h)
 };
 
 struct ObjectSpec {
@@ -85,6 +87,8 @@ private:
     SceneSettings parseSettings(const nlohmann::json& value, const std::string& file);
     ObjectSpec parseObject(const nlohmann::json& value, const std::string& file,
                            const std::filesystem::path& dir, const std::string& parentPath,
+                           const SceneSettings& settings);
+    ObjectSpec placeObject(const PlacedObject& placed, const std::string& parentPath,
                            const SceneSettings& settings);
     ComponentSpec parseComponent(const nlohmann::json& value, const std::string& where,
                                  const std::filesystem::path& dir, const SceneSettings& settings);

@@ -136,6 +136,18 @@ std::vector<OutlineLoop> buildChunkOutline(const TileGrid& grid, glm::ivec2 chun
             }
         }
     }
+    // Shaped tiles (half tiles, slopes) keep their own loops: their edges rarely line up with
+    // whole cells, and a loop per polygon rebuilds with its chunk like the rest.
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
+            const glm::ivec2 cell = first + glm::ivec2(x, y);
+            for (const TilePolygon& polygon : grid.shapeAt(cell)) {
+                OutlineLoop loop;
+                for (const glm::vec2& corner : polygon)
+                    loop.push_back(corner + glm::vec2(cell));
+                loops.push_back(std::move(loop));
+            }
+        }
     return loops;
 }
 

@@ -17,7 +17,8 @@ using OutlineLoop = std::vector<glm::vec2>;
 // The outline of the solid cells of one chunk, clipped to the chunk so that an edit only ever
 // changes its own chunk's loops. Straight runs are merged into single edges, and no loop visits a
 // point twice: two cells that touch only at a corner get separate loops, and so does a hole that
-// touches the outside at a corner. Loops may share such a point with each other.
+// touches the outside at a corner. Loops may share such a point with each other. Each polygon of
+// a Shape cell (ColliderType::Shape) is a loop of its own, after the loops of whole cells.
 // Throws std::out_of_range for a chunk outside grid.chunkCount().
 std::vector<OutlineLoop> buildChunkOutline(const TileGrid& grid, glm::ivec2 chunk);
 

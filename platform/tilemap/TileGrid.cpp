@@ -1,5 +1,6 @@
 #include "platform/tilemap/TileGrid.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <stdexcept>
@@ -39,6 +40,29 @@ std::string cellText(glm::ivec2 cell) {
 
 void TileColliderTable::set(TileId id, ColliderType type) {
     types_[id] = type;
+}
+
+void TileColliderTable::setShape(TileId id, TileShape shape) {
+    for (TilePolygon& polygon : shape) {
+        float twiceArea = 0.0f;
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const glm::vec2 a = polygon[i];
+            const glm::vec2 b = polygon[(i + 1) % polygon.size()];
+            twiceArea += a.x * b.y - b.x * a.y;
+        }
+        if (twiceArea < 0.0f) std::reverse(polygon.begin(), polygon.end());
+        for (const glm::vec2& p : polygon)
+            reach_ = std::max(
+                {reach_, static_cast<int>(std::ceil(p.x)) - 1, static_cast<int>(std::ceil(p.y)) - 1});
+    }
+    types_[id] = ColliderType::Shape;
+    shapes_[id] = std::move(shape);
+}
+
+const TileShape& TileColliderTable::shape(TileId id) const {
+    static const TileShape none;
+    auto it = shapes_.find(id);
+    return it == shapes_.end() || get(id) != ColliderType::Shape ? none : it->second;
 }
 
 ColliderType TileColliderTable::get(TileId id) const {
@@ -126,6 +150,31 @@ std::vector<glm::ivec2> TileGrid::takeDirtyChunks() {
         }
     }
     return chunks;
+}
+
+bool TileGrid::solidAt(glm::vec2 point) const {
+    const glm::ivec2 cell = worldToCell({0.0f, 0.0f}, point);
+    if (isSolid(cell)) return true;
+    // A shape may reach past its cell only upward and rightward (a tile larger than a cell), so
+    // cells below and to the left may own the point too.
+    const int reach = colliders_.reach();
+    for (int dy = 0; dy >= -reach; --dy)
+        for (int dx = 0; dx >= -reach; --dx) {
+            const glm::ivec2 owner = cell + glm::ivec2(dx, dy);
+            const glm::vec2 local = point - glm::vec2(owner);
+            for (const TilePolygon& polygon : shapeAt(owner)) {
+                bool inside = false; // crossings of a ray toward +x
+                for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+                    const glm::vec2 a = polygon[i];
+                    const glm::vec2 b = polygon[j];
+                    if ((a.y > local.y) != (b.y > local.y) &&
+                        local.x < (b.x - a.x) * (local.y - a.y) / (b.y - a.y) + a.x)
+                        inside = !inside;
+                }
+                if (inside) return true;
+            }
+        }
+    return false;
 }
 
 } // namespace hex

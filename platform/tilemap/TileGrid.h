@@ -11,17 +11,32 @@ namespace hex {
 // A global tile id as the level stores it; 0 is an empty cell.
 using TileId = std::uint32_t;
 
-enum class ColliderType : std::uint8_t { None, Grid };
+// None: decoration. Grid: the whole cell. Shape: the tile's own polygons (a half tile, a slope).
+enum class ColliderType : std::uint8_t { None, Grid, Shape };
 
-// Which tile ids are decoration. Ids never named here collide as Grid, because a tile whose
-// collider was forgotten is far easier to spot as a wall than as a hole in the floor.
+// A tile's collision polygons in cell units from the cell's bottom-left corner, y up, each
+// counter-clockwise (solid on the left of every edge). Tiles larger than a cell may reach past it.
+using TilePolygon = std::vector<glm::vec2>;
+using TileShape = std::vector<TilePolygon>;
+
+// Which tile ids are decoration and which have shapes of their own. Ids never named here collide
+// as Grid, because a tile whose collider was forgotten is far easier to spot as a wall than as a
+// hole in the floor.
 class TileColliderTable {
 public:
     void set(TileId id, ColliderType type);
+    // Makes the tile collide as its shape; polygons are turned counter-clockwise if they are not.
+    void setShape(TileId id, TileShape shape);
     ColliderType get(TileId id) const;
+    // The tile's polygons: empty unless it collides as Shape.
+    const TileShape& shape(TileId id) const;
+    // How many cells past its own cell (right and up) any shape reaches: 0 when all stay inside.
+    int reach() const { return reach_; }
 
 private:
     std::unordered_map<TileId, ColliderType> types_;
+    std::unordered_map<TileId, TileShape> shapes_;
+    int reach_ = 0;
 };
 
 // The cells of one tile layer: width x height, cell (x, y) with row 0 at the bottom and y up.
@@ -51,7 +66,14 @@ public:
 
     // None for empty cells and cells outside the grid.
     ColliderType colliderType(glm::ivec2 cell) const;
+    // The whole cell is solid (a Shape cell is not: paths and the outline of whole cells go round
+    // or through it; the tile collider adds its polygons).
     bool isSolid(glm::ivec2 cell) const { return colliderType(cell) == ColliderType::Grid; }
+    // The polygons of a Shape cell (empty for any other cell).
+    const TileShape& shapeAt(glm::ivec2 cell) const { return colliders_.shape(getTile(cell)); }
+    // Whether a point in grid space (cells from the grid's bottom-left corner) lies in a solid cell
+    // or inside a Shape cell's polygons.
+    bool solidAt(glm::vec2 point) const;
 
     // The cell holding a world point (floor division, so points on a cell's left or bottom edge
     // belong to it). Cells outside the grid are returned as they are; non-finite or absurdly

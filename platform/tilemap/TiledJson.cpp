@@ -149,6 +149,27 @@ std::uint32_t TiledNode::asTileId() const {
     return value_->get<std::uint32_t>();
 }
 
+float TiledNode::asFloat() const {
+    expect(value_->is_number(), "a number");
+    return value_->get<float>();
+}
+
+float TiledNode::floatOr(std::string_view key, float fallback) const {
+    return has(key) ? (*this)[key].asFloat() : fallback;
+}
+
+glm::vec4 TiledNode::asColour() const {
+    const std::string text = asString();
+    const bool ok = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
+                    text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+    if (!ok) fail("colour \"" + text + "\" is not #RRGGBB or #AARRGGBB");
+    auto byte = [&](std::size_t at) {
+        return static_cast<float>(std::stoi(text.substr(at, 2), nullptr, 16)) / 255.0f;
+    };
+    const std::size_t rgb = text.size() == 9 ? 3 : 1;
+    return {byte(rgb), byte(rgb + 2), byte(rgb + 4), text.size() == 9 ? byte(1) : 1.0f};
+}
+
 void TiledNode::fail(std::string_view problem) const {
     throw TiledError(where() + ": " + std::string(problem));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -23,6 +24,7 @@ public:
     const nlohmann::json& json() const { return *value_; }
     // The place, for messages: `file: place`.
     std::string where() const;
+    const std::string& file() const { return file_; }
     // Same node, shown as `place "label"` in messages (a layer's name, say).
     TiledNode labelled(std::string_view label) const;
 
@@ -38,6 +40,12 @@ public:
     int asPositiveInt() const;
     int asNonNegativeInt() const;
     std::uint32_t asTileId() const;
+    float asFloat() const;
+    // The number under `key`, or `fallback` when the node has no such key (Tiled leaves out
+    // values at their defaults).
+    float floatOr(std::string_view key, float fallback) const;
+    // A colour as Tiled writes it, "#RRGGBB" or "#AARRGGBB", as r, g, b, a in 0..1.
+    glm::vec4 asColour() const;
 
     [[noreturn]] void fail(std::string_view problem) const;
 

@@ -1,6 +1,11 @@
 #include "platform/tilemap/TiledLoader.h"
 
 #include "platform/tilemap/TiledJson.h"
+#include "platform/tilemap/TiledTileCollision.h"
+#include "platform/tilemap/TiledTileData.h"
+#include "platform/tilemap/TiledXml.h"
+
+#include <glm/common.hpp>
 
 #include <algorithm>
 #include <limits>
@@ -12,72 +17,89 @@ namespace {
 // Horizontal, vertical and diagonal flip, and hexagonal rotation. The grid and the renderer work
 // with plain tile ids.
 constexpr TileId FlagBits = 0xF0000000u;
-
-ColliderType readCollider(const TiledNode& value) {
-    const std::string v = value.asString();
-    if (v == "none") return ColliderType::None;
-    if (v == "grid") return ColliderType::Grid;
-    value.fail("collider \"" + v + "\" is not one of \"none\", \"grid\"");
-}
+constexpr TileId HorizontalBit = 0x80000000u;
+constexpr TileId VerticalBit = 0x40000000u;
+constexpr TileId DiagonalBit = 0x20000000u;
 
 // `folder` is the folder of the file holding the tileset, relative to the map's folder, so that
 // image paths come out relative to the map wherever the tileset lives.
-void readTilesetBody(const TiledNode& node, const std::filesystem::path& folder, TiledTileset& tileset,
-                     TileColliderTable& colliders) {
+void readTilesetBody(const TiledNode& node, const std::filesystem::path& folder, glm::vec2 cell,
+                     TiledTileset& tileset, TileColliderTable& colliders) {
     tileset.name = node["name"].asString();
-    tileset.image = (folder / node["image"].asString()).lexically_normal();
-    tileset.imageWidth = node["imagewidth"].asPositiveInt();
-    tileset.imageHeight = node["imageheight"].asPositiveInt();
+    // A tileset without an image of its own is an image collection.
+    const bool collection = !node.has("image");
+    if (!collection) {
+        tileset.image = (folder / node["image"].asString()).lexically_normal();
+        tileset.imageWidth = node["imagewidth"].asPositiveInt();
+        tileset.imageHeight = node["imageheight"].asPositiveInt();
+    }
     tileset.tileWidth = node["tilewidth"].asPositiveInt();
     tileset.tileHeight = node["tileheight"].asPositiveInt();
-    tileset.columns = node["columns"].asPositiveInt();
+    tileset.columns = collection ? node["columns"].asNonNegativeInt() : node["columns"].asPositiveInt();
     tileset.tileCount = node["tilecount"].asPositiveInt();
     // Absent means none, as in Tiled.
     tileset.margin = node.has("margin") ? node["margin"].asNonNegativeInt() : 0;
+    if (node.has("tileoffset"))
+        tileset.tileOffset = {node["tileoffset"]["x"].asInt(), node["tileoffset"]["y"].asInt()};
     tileset.spacing = node.has("spacing") ? node["spacing"].asNonNegativeInt() : 0;
 
-    if (!node.has("tiles")) return;
+    if (!node.has("tiles")) {
+        if (collection) node.fail("an image collection without tiles");
+        return;
+    }
     const TiledNode tiles = node["tiles"];
     for (std::size_t i = 0; i < tiles.arraySize(); ++i) {
         const TiledNode tile = tiles[i];
         const int id = tile["id"].asNonNegativeInt();
-        if (id >= tileset.tileCount)
+        if (collection) {
+            if (!tile.has("image"))
+                tile.fail("tile " + std::to_string(id) + " of an image collection has no image");
+            tileset.tileImages.push_back({id, (folder / tile["image"].asString()).lexically_normal(),
+                                          tile["imagewidth"].asPositiveInt(),
+                                          tile["imageheight"].asPositiveInt()});
+        } else if (id >= tileset.tileCount) {
             tile["id"].fail("tile " + std::to_string(id) + " is not in this tileset of " +
                             std::to_string(tileset.tileCount) + " tiles");
-        if (!tile.has("properties")) continue;
-        const TiledNode properties = tile["properties"];
-        for (std::size_t p = 0; p < properties.arraySize(); ++p) {
-            const TiledNode property = properties[p];
-            if (property["name"].asString() == "collider")
-                colliders.set(tileset.firstGid + static_cast<TileId>(id), readCollider(property["value"]));
         }
+        if (tile.has("animation")) {
+            const TiledNode frames = tile["animation"];
+            std::vector<TiledFrame>& animation = tileset.animations[id];
+            for (std::size_t f = 0; f < frames.arraySize(); ++f)
+                animation.push_back(
+                    {frames[f]["tileid"].asNonNegativeInt(), frames[f]["duration"].asPositiveInt()});
+        }
+        const float tileHeight =
+            static_cast<float>(collection ? tileset.tileImages.back().height : tileset.tileHeight);
+        readTileCollision(tile, node.file() + ": tileset \"" + tileset.name + "\" tile " + std::to_string(id),
+                          tileset.firstGid + static_cast<TileId>(id), tileHeight, cell, colliders);
     }
+    std::sort(tileset.tileImages.begin(), tileset.tileImages.end(),
+              [](const TiledTileImage& a, const TiledTileImage& b) { return a.id < b.id; });
 }
 
-TiledTileset readTileset(const TiledNode& entry, const std::filesystem::path& mapFolder,
+TiledTileset readTileset(const TiledNode& entry, const std::filesystem::path& mapFolder, glm::vec2 cell,
                          TileColliderTable& colliders) {
     TiledTileset tileset;
     tileset.firstGid = static_cast<TileId>(entry["firstgid"].asPositiveInt());
     if (!entry.has("source")) {
-        readTilesetBody(entry, {}, tileset, colliders);
+        readTilesetBody(entry, {}, cell, tileset, colliders);
         return tileset;
     }
     const std::filesystem::path source = entry["source"].asString();
-    if (source.extension() == ".tsx")
-        entry["source"].fail("\"" + source.generic_string() +
-                             "\" is an XML tileset; export it from Tiled as a JSON tileset (.tsj)");
     const std::filesystem::path file = mapFolder / source;
-    const nlohmann::json document = readTiledJsonFile(file);
-    readTilesetBody(TiledNode(document, file.generic_string()), source.parent_path(), tileset, colliders);
+    const nlohmann::json document = readTiledFile(file);
+    readTilesetBody(TiledNode(document, file.generic_string()), source.parent_path(), cell, tileset,
+                    colliders);
     return tileset;
 }
 
+// `cell`: the map's cell size in pixels.
 std::vector<TiledTileset> readTilesets(const TiledNode& list, const std::filesystem::path& mapFolder,
-                                       TileColliderTable& colliders) {
+                                       glm::vec2 cell, TileColliderTable& colliders) {
     std::vector<TiledTileset> tilesets;
     std::vector<TiledNode> places;
     for (std::size_t i = 0; i < list.arraySize(); ++i) {
-        tilesets.push_back(readTileset(list[i], mapFolder, colliders));
+        tilesets.push_back(readTileset(list[i], mapFolder, cell, colliders));
         places.push_back(list[i]);
     }
     std::vector<std::size_t> order(tilesets.size());
@@ -87,7 +109,7 @@ std::vector<TiledTileset> readTilesets(const TiledNode& list, const std::filesys
               [&](std::size_t a, std::size_t b) { return tilesets[a].firstGid < tilesets[b].firstGid; });
     for (std::size_t k = 1; k < order.size(); ++k) {
         const TiledTileset& before = tilesets[order[k - 1]];
-        const TileId lastOfBefore = before.firstGid + static_cast<TileId>(before.tileCount) - 1;
+        const TileId lastOfBefore = before.firstGid + before.idSpan() - 1;
         if (tilesets[order[k]].firstGid <= lastOfBefore)
             places[order[k]]["firstgid"].fail("tile ids from " + std::to_string(tilesets[order[k]].firstGid) +
                                               " overlap tileset \"" + before.name + "\" (ids " +
@@ -100,78 +122,161 @@ std::vector<TiledTileset> readTilesets(const TiledNode& list, const std::filesys
     return sorted;
 }
 
+glm::vec2 cellPixels(const TiledNode& root) {
+    return {static_cast<float>(root["tilewidth"].asPositiveInt()),
+            static_cast<float>(root["tileheight"].asPositiveInt())};
+}
+
 bool hasTileset(const std::vector<TiledTileset>& tilesets, TileId gid) {
     auto after = std::upper_bound(tilesets.begin(), tilesets.end(), gid,
                                   [](TileId id, const TiledTileset& t) { return id < t.firstGid; });
     if (after == tilesets.begin()) return false;
     const TiledTileset& owner = *std::prev(after);
-    return gid - owner.firstGid < static_cast<TileId>(owner.tileCount);
+    return owner.holds(gid - owner.firstGid);
+}
+
+// A tile layer as Tiled stores it: pieces of Tiled cells (the whole map for a finite map, its
+// chunks for an infinite one), placed at Tiled cell coordinates (x right, y down).
+struct StoredPiece {
+    glm::ivec2 at{0};
+    glm::ivec2 size{0};
+    std::vector<TileId> gids; // row by row from the top, flip bits cleared
+    std::vector<TileFlips> flips;
+};
+
+struct StoredLayer {
+    std::string name;
+    bool visible = true;
+    std::vector<StoredPiece> pieces;
+    TiledLayer look; // opacity, tint, offset, parallax
+};
+
+// A layer's look on top of the look of the groups holding it.
+TiledLayer readLook(const TiledNode& layer, const TiledLayer& outer) {
+    TiledLayer look;
+    look.opacity = outer.opacity * layer.floatOr("opacity", 1.0f);
+    look.tint = outer.tint * (layer.has("tintcolor") ? layer["tintcolor"].asColour() : glm::vec4(1.0f));
+    look.offset = outer.offset + glm::vec2(layer.floatOr("offsetx", 0.0f), layer.floatOr("offsety", 0.0f));
+    look.parallax =
+        outer.parallax * glm::vec2(layer.floatOr("parallaxx", 1.0f), layer.floatOr("parallaxy", 1.0f));
+    return look;
 }
 
 class LayerReader {
 public:
-    LayerReader(int width, int height, const std::vector<TiledTileset>& tilesets)
-        : width_(width), height_(height), tilesets_(tilesets) {}
+    LayerReader(int width, int height, bool infinite, const std::vector<TiledTileset>& tilesets)
+        : width_(width), height_(height), infinite_(infinite), tilesets_(tilesets) {}
 
-    void readList(const TiledNode& list, bool visible) {
+    void readList(const TiledNode& list, bool visible, const TiledLayer& outer = {}) {
         for (std::size_t i = 0; i < list.arraySize(); ++i) {
             const TiledNode layer = list[i];
             const std::string type = layer["type"].asString();
             const bool shown = visible && (!layer.has("visible") || layer["visible"].asBool());
             // Object and image layers carry nothing the grid or the tile renderer uses.
             if (type == "group")
-                readList(layer["layers"], shown);
-            else if (type == "tilelayer")
+                readList(layer["layers"], shown, readLook(layer, outer));
+            else if (type == "tilelayer") {
                 layers_.push_back(readTileLayer(layer, shown));
+                layers_.back().look = readLook(layer, outer);
+            }
         }
     }
 
-    std::vector<TiledLayer> take() { return std::move(layers_); }
+    const std::vector<StoredLayer>& layers() const { return layers_; }
 
 private:
-    TiledLayer readTileLayer(const TiledNode& node, bool visible) const {
-        TiledLayer layer;
+    StoredLayer readTileLayer(const TiledNode& node, bool visible) const {
+        StoredLayer layer;
         layer.name = node["name"].asString();
         layer.visible = visible;
         const TiledNode named = node.labelled(layer.name);
-        if (named.has("encoding") && named["encoding"].asString() != "csv")
-            named.fail("data is " + named["encoding"].asString() +
-                       "-encoded; set the layer's tile layer format to CSV in Tiled");
-        if (named.has("compression") && !named["compression"].asString().empty())
-            named.fail("data is " + named["compression"].asString() +
-                       "-compressed; set the layer's tile layer format to CSV in Tiled");
-
-        const TiledNode data = named["data"];
-        const std::size_t count = data.arraySize();
-        const std::size_t expected = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-        if (count != expected)
-            named.fail("data has " + std::to_string(count) + " entries, expected " +
-                       std::to_string(expected) + " (width " + std::to_string(width_) + " x height " +
-                       std::to_string(height_) + ")");
-
-        layer.tiles.assign(expected, 0);
-        const auto w = static_cast<std::size_t>(width_);
-        for (std::size_t i = 0; i < count; ++i) {
-            const nlohmann::json& raw = data.json()[i];
-            const TileId stored =
-                raw.is_number_unsigned() && raw.get<std::uint64_t>() <= std::numeric_limits<TileId>::max()
-                    ? raw.get<TileId>()
-                    : data[i].asTileId();
-            const TileId gid = stored & ~FlagBits;
-            if (gid != 0 && !hasTileset(tilesets_, gid))
-                data[i].fail("tile id " + std::to_string(gid) + " belongs to no tileset");
-            // Tiled stores rows top-down; the grid counts them bottom-up.
-            const std::size_t row = static_cast<std::size_t>(height_) - 1 - i / w;
-            layer.tiles[row * w + i % w] = gid;
+        const std::string encoding = named.has("encoding") ? named["encoding"].asString() : "csv";
+        const std::string compression = named.has("compression") ? named["compression"].asString() : "";
+        if (!infinite_) {
+            layer.pieces.push_back(
+                readPiece(named["data"], encoding, compression, {0, 0}, {width_, height_}));
+            return layer;
+        }
+        const TiledNode chunks = named["chunks"];
+        for (std::size_t i = 0; i < chunks.arraySize(); ++i) {
+            const TiledNode chunk = chunks[i];
+            layer.pieces.push_back(
+                readPiece(chunk["data"], encoding, compression, {chunk["x"].asInt(), chunk["y"].asInt()},
+                          {chunk["width"].asPositiveInt(), chunk["height"].asPositiveInt()}));
         }
         return layer;
     }
 
+    StoredPiece readPiece(const TiledNode& data, const std::string& encoding, const std::string& compression,
+                          glm::ivec2 at, glm::ivec2 size) const {
+        StoredPiece piece{at, size, {}, {}};
+        const std::size_t count = static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y);
+        piece.gids = decodeTileData(data, encoding, compression, count);
+        piece.flips.assign(count, 0);
+        for (std::size_t i = 0; i < count; ++i) {
+            const TileId stored = piece.gids[i];
+            piece.flips[i] = static_cast<TileFlips>(((stored & HorizontalBit) ? TileFlipHorizontal : 0) |
+                                                    ((stored & VerticalBit) ? TileFlipVertical : 0) |
+                                                    ((stored & DiagonalBit) ? TileFlipDiagonal : 0));
+            const TileId gid = piece.gids[i] & ~FlagBits;
+            if (gid != 0 && !hasTileset(tilesets_, gid))
+                (encoding == "csv" ? data[i] : data)
+                    .fail("tile id " + std::to_string(gid) + " belongs to no tileset (cell " +
+                          std::to_string(at.x + static_cast<int>(i) % size.x) + ", " +
+                          std::to_string(at.y + static_cast<int>(i) / size.x) + ")");
+            piece.gids[i] = gid;
+        }
+        return piece;
+    }
+
     int width_;
     int height_;
+    bool infinite_;
     const std::vector<TiledTileset>& tilesets_;
-    std::vector<TiledLayer> layers_;
+    std::vector<StoredLayer> layers_;
 };
+
+// The Tiled cells the grid covers: the whole of a finite map; the box around every tile of an
+// infinite one (its chunks' empty margins dropped).
+CellBounds storedBounds(const std::vector<StoredLayer>& layers, const TiledNode& root) {
+    CellBounds box{{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
+                   {std::numeric_limits<int>::min(), std::numeric_limits<int>::min()}};
+    for (const StoredLayer& layer : layers)
+        for (const StoredPiece& piece : layer.pieces)
+            for (std::size_t i = 0; i < piece.gids.size(); ++i) {
+                if (piece.gids[i] == 0) continue;
+                const glm::ivec2 cell = piece.at + glm::ivec2(static_cast<int>(i) % piece.size.x,
+                                                              static_cast<int>(i) / piece.size.x);
+                box.min = glm::min(box.min, cell);
+                box.max = glm::max(box.max, cell + 1);
+            }
+    if (box.min.x > box.max.x) root.fail("the infinite map has no tiles in any tile layer");
+    return box;
+}
+
+TiledLayer placeLayer(const StoredLayer& stored, const CellBounds& box) {
+    const glm::ivec2 size = box.max - box.min;
+    const std::size_t cells = static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y);
+    TiledLayer layer = stored.look;
+    layer.name = stored.name;
+    layer.visible = stored.visible;
+    layer.tiles.assign(cells, 0);
+    layer.flips.assign(cells, 0);
+    for (const StoredPiece& piece : stored.pieces)
+        for (std::size_t i = 0; i < piece.gids.size(); ++i) {
+            if (piece.gids[i] == 0) continue;
+            const glm::ivec2 cell =
+                piece.at +
+                glm::ivec2(static_cast<int>(i) % piece.size.x, static_cast<int>(i) / piece.size.x) - box.min;
+            // Tiled stores rows top-down; the grid counts them bottom-up.
+            const int row = size.y - 1 - cell.y;
+            const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(size.x) +
+                                   static_cast<std::size_t>(cell.x);
+            layer.tiles[at] = piece.gids[i];
+            layer.flips[at] = piece.flips[i];
+        }
+    return layer;
+}
 
 std::size_t pickLayer(const std::vector<TiledLayer>& layers, std::string_view name, const std::string& file) {
     std::vector<std::size_t> matches;
@@ -192,40 +297,78 @@ std::size_t pickLayer(const std::vector<TiledLayer>& layers, std::string_view na
 
 } // namespace
 
+bool TiledTileset::holds(TileId localId) const {
+    if (image.empty())
+        return std::binary_search(
+            tileImages.begin(), tileImages.end(), TiledTileImage{static_cast<int>(localId), {}, 0, 0},
+            [](const TiledTileImage& a, const TiledTileImage& b) { return a.id < b.id; });
+    return localId < static_cast<TileId>(tileCount);
+}
+
+TileId TiledTileset::idSpan() const {
+    if (image.empty()) return tileImages.empty() ? 0 : static_cast<TileId>(tileImages.back().id) + 1;
+    return static_cast<TileId>(tileCount);
+}
+
+glm::ivec2 tiledGridCorner(const std::filesystem::path& mapFile) {
+    const nlohmann::json document = readTiledFile(mapFile);
+    const TiledNode root(document, mapFile.generic_string());
+    if (!root.has("infinite") || !root["infinite"].asBool()) return {0, root["height"].asPositiveInt()};
+    TileColliderTable colliders;
+    const std::vector<TiledTileset> tilesets =
+        readTilesets(root["tilesets"], mapFile.parent_path(), cellPixels(root), colliders);
+    LayerReader reader(0, 0, true, tilesets);
+    reader.readList(root["layers"], true);
+    const CellBounds box = storedBounds(reader.layers(), root);
+    return {box.min.x, box.max.y};
+}
+
 TiledMap loadTiledMap(const std::filesystem::path& mapFile, std::string_view layerName) {
     const std::string file = mapFile.generic_string();
-    const nlohmann::json document = readTiledJsonFile(mapFile);
+    const nlohmann::json document = readTiledFile(mapFile);
     const TiledNode root(document, file);
 
     const std::string orientation = root["orientation"].asString();
     if (orientation != "orthogonal")
         root["orientation"].fail("\"" + orientation + "\" maps are not supported, only orthogonal ones");
-    if (root.has("infinite") && root["infinite"].asBool())
-        root["infinite"].fail("infinite maps are not supported; turn off Infinite in the map properties");
-    const int width = root["width"].asPositiveInt();
-    const int height = root["height"].asPositiveInt();
+    const bool infinite = root.has("infinite") && root["infinite"].asBool();
     const int tileWidth = root["tilewidth"].asPositiveInt();
     const int tileHeight = root["tileheight"].asPositiveInt();
 
     TileColliderTable colliders;
-    std::vector<TiledTileset> tilesets = readTilesets(root["tilesets"], mapFile.parent_path(), colliders);
+    std::vector<TiledTileset> tilesets =
+        readTilesets(root["tilesets"], mapFile.parent_path(), cellPixels(root), colliders);
 
-    LayerReader reader(width, height, tilesets);
+    LayerReader reader(infinite ? 0 : root["width"].asPositiveInt(),
+                       infinite ? 0 : root["height"].asPositiveInt(), infinite, tilesets);
     reader.readList(root["layers"], true);
-    std::vector<TiledLayer> layers = reader.take();
+    const CellBounds box = infinite ? storedBounds(reader.layers(), root)
+                                    : CellBounds{{0, 0}, {root["width"].asInt(), root["height"].asInt()}};
+    std::vector<TiledLayer> layers;
+    for (const StoredLayer& stored : reader.layers())
+        layers.push_back(placeLayer(stored, box));
     const std::size_t picked = pickLayer(layers, layerName, file);
 
-    TileGrid grid(width, height, std::move(colliders));
+    const glm::ivec2 size = box.max - box.min;
+    TileGrid grid(size.x, size.y, std::move(colliders));
     const std::vector<TileId>& tiles = layers[picked].tiles;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            grid.setTile({x, y}, tiles[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) {
+            grid.setTile({x, y}, tiles[static_cast<std::size_t>(y) * static_cast<std::size_t>(size.x) +
                                        static_cast<std::size_t>(x)]);
         }
     }
 
-    return TiledMap{width,  height,         tileWidth, tileHeight, std::move(tilesets), std::move(layers),
-                    picked, std::move(grid)};
+    return TiledMap{size.x,
+                    size.y,
+                    tileWidth,
+                    tileHeight,
+                    {box.min.x, box.max.y},
+                    {root.floatOr("parallaxoriginx", 0.0f), root.floatOr("parallaxoriginy", 0.0f)},
+                    std::move(tilesets),
+                    std::move(layers),
+                    picked,
+                    std::move(grid)};
 }
 
 } // namespace hex

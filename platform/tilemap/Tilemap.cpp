@@ -100,8 +100,10 @@ void Tilemap::SetTile(glm::ivec2 cell, TileId tile) {
     TileGrid& g = editableGrid();
     g.setTile(cell, tile);
     TiledLayer& drawn = map_->layers.at(map_->gridLayer);
-    drawn.tiles[static_cast<std::size_t>(cell.y) * static_cast<std::size_t>(g.width()) +
-                static_cast<std::size_t>(cell.x)] = tile;
+    const std::size_t at = static_cast<std::size_t>(cell.y) * static_cast<std::size_t>(g.width()) +
+                           static_cast<std::size_t>(cell.x);
+    drawn.tiles[at] = tile;
+    drawn.flips[at] = 0; // a tile set by the game stands as drawn in its tileset
 }
 
 glm::ivec2 Tilemap::WorldToCell(const glm::vec3& world) const {

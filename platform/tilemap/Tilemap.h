@@ -1,11 +1,14 @@
 #pragma once
-// A level's tiles on a scene object: one tile layer of a Tiled map (.tmj), as a grid game code
+// A level's tiles on a scene object: one tile layer of a Tiled map (.tmj or .tmx), as a grid game code
 // reads and edits, plus the map's tilesets and every tile layer for drawing.
 //
 // Placement: one cell is one unit of the object's local space, with y up; the object's position
 // is the map's bottom-left corner, and cell (x, y) covers [x, x+1) x [y, y+1) (Tiled's bottom
-// row is row 0). Conversions go through the object's transform, so a moved, turned or scaled map
-// converts correctly.
+// row is row 0). An infinite map's grid is the box around its tiles: the object's position is
+// that box's bottom-left corner, and TiledMap::tiledCorner says which Tiled cell that is. A
+// TiledObjects component on the same object places the map's objects in the same space.
+// Conversions go through the object's transform, so a moved, turned or scaled map converts
+// correctly.
 //
 // Loading: from a scene file, the map loads while the file is read, once both `map` and `layer`
 // are known, so a bad map is an error naming the scene file, the object, the field, and the .tmj
@@ -27,15 +30,6 @@ namespace hex {
 
 class FieldContext;
 struct FieldDesc;
-
-// Cells min .. max - 1 on each axis.
-struct CellBounds {
-    glm::ivec2 min{0};
-    glm::ivec2 max{0};
-    bool contains(glm::ivec2 cell) const {
-        return cell.x >= min.x && cell.y >= min.y && cell.x < max.x && cell.y < max.y;
-    }
-};
 
 class Tilemap : public Component {
 public:

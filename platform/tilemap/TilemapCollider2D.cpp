@@ -28,7 +28,7 @@ void TilemapCollider2D::Awake() {
 
 bool TilemapCollider2D::solidAt(glm::vec2 worldPoint) const {
     const glm::vec3 local = transform().inverseTransformPoint({worldPoint, 0.0f});
-    return tilemap_->grid().isSolid(TileGrid::worldToCell(offset, {local.x, local.y}));
+    return tilemap_->grid().solidAt(glm::vec2(local.x, local.y) - offset);
 }
 
 ColliderShape TilemapCollider2D::shapeIn(const Affine2&) const {

@@ -8,6 +8,8 @@
 // chunk at a time: a cleared cell stops colliding at the next step. A chain has no inside of its
 // own, so queries ask the grid: a ray starting in a solid cell hits at distance 0, and a circle
 // deep in solid cells overlaps the collider. Decoration cells (collider `none`) are not solid.
+// Tiles with shapes of their own (half tiles, slopes drawn in Tiled's collision editor) add one
+// loop per polygon to their chunk's part, rebuilt with it when their cell is edited.
 //
 // Scene fields: those of every collider (`offset`, `isTrigger`, `friction`, `bounciness`).
 #include <cstdint>

@@ -1,5 +1,5 @@
 #pragma once
-// The tile map component types scene files may name: Tilemap, TilemapCollider2D.
+// The tile map component types scene files may name: Tilemap, TilemapCollider2D, TiledObjects.
 namespace hex {
 
 class TypeRegistry;

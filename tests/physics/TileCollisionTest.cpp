@@ -104,5 +104,40 @@ TEST_F(TileFloor, AMovedMapMovesItsCollider) {
         << "origin in a moved solid cell";
 }
 
+// tests/tilemap/fixtures/encoding_csv.tmj, drawn in Tiled: a floor on row 0, a half tile (its
+// lower half solid) at (4, 1), a slope rising to the right at (5, 3).
+std::string shapedLevel() {
+    return HEXGUN_SOURCE_DIR "/tests/tilemap/fixtures/encoding_csv.tmj";
+}
+
+TEST_F(TileFloor, ABoxRestsOnAHalfTileAtItsHeightAndFallsWhenItIsCleared) {
+    Tilemap& map = t.tiles(shapedLevel(), {0.0f, 0.0f}, "ground");
+    ASSERT_EQ(map.GetColliderType({4, 1}), ColliderType::Shape);
+    GameObject& box = crate({4.5f, 2.6f});
+    t.steps(50);
+    EXPECT_NEAR(t.at(box).y, 1.9f, 0.02f) << "on the half tile's top at 1.5";
+    EXPECT_NEAR(t.at(box).x, 4.5f, 0.02f);
+
+    map.ClearTile({4, 1});
+    t.steps(50);
+    EXPECT_NEAR(t.at(box).y, 1.4f, 0.02f) << "down on the floor once the half tile is gone";
+}
+
+TEST_F(TileFloor, RaysAndPointsMeetASlopeAtItsSurface) {
+    t.tiles(shapedLevel(), {0.0f, 0.0f}, "ground");
+    const float xs[] = {5.25f, 5.5f, 5.75f};
+    for (const float x : xs) {
+        SCOPED_TRACE(x);
+        const RaycastHit2D hit = Physics2D::Raycast(t.scene, {x, 6.0f}, {0, -1}, 10, kAllLayers);
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit.point.y, 3.0f + (x - 5.0f), 1e-4f) << "the slope rises one cell over its cell";
+    }
+    const RaycastHit2D inside = Physics2D::Raycast(t.scene, {5.9f, 3.1f}, {0, 1}, 1, kAllLayers);
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(inside.distance, 0.0f) << "a ray starting under the slope starts inside it";
+    const RaycastHit2D above = Physics2D::Raycast(t.scene, {5.1f, 3.9f}, {0, 1}, 1, kAllLayers);
+    EXPECT_FALSE(above) << "over the slope is open air";
+}
+
 } // namespace
 } // namespace hex::test

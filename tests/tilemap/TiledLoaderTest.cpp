@@ -166,24 +166,27 @@ TEST_F(TiledLoaderTest, ErrorsNameTheFileAndThePlace) {
          "props.tsj: line 1, column 19: malformed JSON"},
         {"not an object", [](LevelFiles& f) { f.mapText = "[1, 2]"; },
          "level.tmj: expected an object, got an array"},
-        {"infinite map", [](LevelFiles& f) { f.map["infinite"] = true; },
-         "level.tmj: infinite: infinite maps are not supported"},
+        {"infinite map without chunks", [](LevelFiles& f) { f.map["infinite"] = true; },
+         "level.tmj: layers[0] \"Ground\": missing field \"chunks\""},
         {"isometric map", [](LevelFiles& f) { f.map["orientation"] = "isometric"; },
          "level.tmj: orientation: \"isometric\" maps are not supported"},
-        {"base64 layer",
+        {"base64 layer of the wrong length",
          [](LevelFiles& f) {
              ground(f)["encoding"] = "base64";
              ground(f)["data"] = "AQAAAA==";
          },
-         "level.tmj: layers[0] \"Ground\": data is base64-encoded; set the layer's tile layer format to CSV"},
-        {"compressed layer", [](LevelFiles& f) { ground(f)["compression"] = "zstd"; },
-         "level.tmj: layers[0] \"Ground\": data is zstd-compressed"},
+         "level.tmj: layers[0] \"Ground\": data: holds 1 tile ids, expected 20"},
+        {"compressed CSV", [](LevelFiles& f) { ground(f)["compression"] = "zstd"; },
+         "level.tmj: layers[0] \"Ground\": data: CSV data cannot be zstd-compressed"},
         {"missing map field", [](LevelFiles& f) { f.map.erase("height"); },
          "level.tmj: missing field \"height\""},
         {"missing layer field", [](LevelFiles& f) { ground(f).erase("data"); },
          "level.tmj: layers[0] \"Ground\": missing field \"data\""},
-        {"missing tileset field", [](LevelFiles& f) { f.map["tilesets"][0].erase("image"); },
-         "level.tmj: tilesets[0]: missing field \"image\""},
+        {"tileset without an image is a collection",
+         [](LevelFiles& f) { f.map["tilesets"][0].erase("image"); },
+         "level.tmj: tilesets[0].tiles[0]: tile 1 of an image collection has no image"},
+        {"missing tileset field", [](LevelFiles& f) { f.map["tilesets"][0].erase("tilewidth"); },
+         "level.tmj: tilesets[0]: missing field \"tilewidth\""},
         {"missing field in an external tileset", [](LevelFiles& f) { f.props.erase("tilecount"); },
          "props.tsj: missing field \"tilecount\""},
         {"wrong type", [](LevelFiles& f) { f.map["width"] = "5"; },
@@ -204,10 +207,10 @@ TEST_F(TiledLoaderTest, ErrorsNameTheFileAndThePlace) {
         {"two layers of the name", [](LevelFiles& f) { f.map["layers"][2]["layers"][0]["name"] = "Ground"; },
          "level.tmj: 2 tile layers are named \"Ground\""},
         {"data size", [](LevelFiles& f) { ground(f)["data"].erase(0); },
-         "level.tmj: layers[0] \"Ground\": data has 19 entries, expected 20 (width 5 x height 4)"},
+         "level.tmj: layers[0] \"Ground\": data: has 19 entries, expected 20"},
         {"data size in an unpicked layer",
          [](LevelFiles& f) { f.map["layers"][2]["layers"][0]["data"] = json::array(); },
-         "level.tmj: layers[2].layers[0] \"Vines\": data has 0 entries, expected 20"},
+         "level.tmj: layers[2].layers[0] \"Vines\": data: has 0 entries, expected 20"},
         {"tile id past the last tileset", [](LevelFiles& f) { ground(f)["data"][1] = 9; },
          "level.tmj: layers[0] \"Ground\": data[1]: tile id 9 belongs to no tileset"},
         {"flipped tile id past the last tileset",
@@ -217,21 +220,52 @@ TEST_F(TiledLoaderTest, ErrorsNameTheFileAndThePlace) {
          "level.tmj: layers[0] \"Ground\": data[4]: tile id 5 belongs to no tileset"},
         {"bad collider value",
          [](LevelFiles& f) { f.map["tilesets"][0]["tiles"][0]["properties"][0]["value"] = "solid"; },
-         "level.tmj: tilesets[0].tiles[0].properties[0].value: collider \"solid\" is not one of \"none\", "
-         "\"grid\""},
+         "level.tmj: tileset \"terrain\" tile 1: property \"collider\": \"solid\" is not one of \"none\", "
+         "\"grid\", \"shape\""},
         {"bad collider value in an external tileset",
          [](LevelFiles& f) { f.props["tiles"][1]["properties"][0]["value"] = "Grid"; },
-         "props.tsj: tiles[1].properties[0].value: collider \"Grid\" is not one of"},
+         "props.tsj: tileset \"props\" tile 2: property \"collider\": \"Grid\" is not one of"},
         {"collider of the wrong type",
-         [](LevelFiles& f) { f.map["tilesets"][0]["tiles"][0]["properties"][0]["value"] = true; },
-         "tilesets[0].tiles[0].properties[0].value: expected a string, got a boolean"},
+         [](LevelFiles& f) {
+             f.map["tilesets"][0]["tiles"][0]["properties"][0] = {
+                 {"name", "collider"}, {"type", "bool"}, {"value", false}};
+         },
+         "level.tmj: tileset \"terrain\" tile 1: property \"collider\": is a bool property; it must be a "
+         "string"},
+        {"collider as a number",
+         [](LevelFiles& f) {
+             f.map["tilesets"][0]["tiles"][0]["properties"][0] = {
+                 {"name", "collider"}, {"type", "int"}, {"value", 0}};
+         },
+         "tileset \"terrain\" tile 1: property \"collider\": is a int property"},
+        {"collider in another case",
+         [](LevelFiles& f) { f.props["tiles"][1]["properties"][0]["name"] = "Collider"; },
+         "props.tsj: tileset \"props\" tile 2: property \"Collider\": looks like a misspelt \"collider\""},
+        {"misspelt collider",
+         [](LevelFiles& f) { f.map["tilesets"][0]["tiles"][0]["properties"][0]["name"] = "colider"; },
+         "tileset \"terrain\" tile 1: property \"colider\": looks like a misspelt \"collider\""},
+        {"collider nested in a class",
+         [](LevelFiles& f) {
+             f.map["tilesets"][0]["tiles"][0]["properties"][0] = {
+                 {"name", "physics"}, {"type", "class"}, {"value", {{"collider", "none"}}}};
+         },
+         "tileset \"terrain\" tile 1: property \"physics\": holds a member \"collider\""},
+        {"shape without shapes",
+         [](LevelFiles& f) { f.map["tilesets"][0]["tiles"][0]["properties"][0]["value"] = "shape"; },
+         "tileset \"terrain\" tile 1: property \"collider\": \"shape\" but the tile has no collision shapes"},
+        {"ellipse as a collision shape",
+         [](LevelFiles& f) {
+             f.map["tilesets"][0]["tiles"][1]["objectgroup"] = {
+                 {"objects", {{{"x", 0}, {"y", 0}, {"width", 8}, {"height", 8}, {"ellipse", true}}}}};
+         },
+         "tileset \"terrain\" tile 3: collision shape 1: only rectangles and polygons can collide"},
         {"tile property for a tile the tileset lacks",
          [](LevelFiles& f) { f.map["tilesets"][0]["tiles"][0]["id"] = 4; },
          "level.tmj: tilesets[0].tiles[0].id: tile 4 is not in this tileset of 4 tiles"},
         {"missing external tileset", [](LevelFiles& f) { f.map["tilesets"][1]["source"] = "sets/gone.tsj"; },
          "sets/gone.tsj: file not found"},
-        {"XML tileset", [](LevelFiles& f) { f.map["tilesets"][1]["source"] = "sets/props.tsx"; },
-         "level.tmj: tilesets[1].source: \"sets/props.tsx\" is an XML tileset"},
+        {"missing XML tileset", [](LevelFiles& f) { f.map["tilesets"][1]["source"] = "sets/props.tsx"; },
+         "sets/props.tsx: file not found"},
         {"overlapping tilesets", [](LevelFiles& f) { f.map["tilesets"][1]["firstgid"] = 3; },
          "level.tmj: tilesets[1].firstgid: tile ids from 3 overlap tileset \"terrain\" (ids 1 to 4)"},
     };
