@@ -35,12 +35,13 @@ void BoxCreator::Start() {
     place(CountL, boxL, "boxL", PointL, "PointL");
 }
 
-void BoxCreator::place(int count, const TemplateRef& box, const char* boxField, std::vector<ObjectRef>& points,
-                       const char* pointsField) {
+void BoxCreator::place(int count, const TemplateRef& box, const char* boxField,
+                       std::vector<ObjectRef>& points, const char* pointsField) {
     for (int placed = 0; placed < count; ++placed) {
         if (points.empty())
-            throw std::logic_error(gameObject().path() + ": BoxCreator." + pointsField + ": has no point left for box " +
-                                   std::to_string(placed + 1) + " of " + std::to_string(count));
+            throw std::logic_error(gameObject().path() + ": BoxCreator." + pointsField +
+                                   ": has no point left for box " + std::to_string(placed + 1) + " of " +
+                                   std::to_string(count));
         const int index = random().range(0, static_cast<int>(points.size()));
         const GameObject& point = required(points[static_cast<std::size_t>(index)], *this, pointsField);
         scene().instantiate(required(box, *this, boxField), point.transform().position(),

@@ -72,7 +72,8 @@ const BuffCounter* counterNamed(std::string_view name) {
 } // namespace
 
 void FieldCodec<Buff>::read(const nlohmann::json& v, Buff& out, FieldContext& ctx) {
-    if (!v.is_object()) ctx.fail("expected an upgrade card (an object of its fields), got " + describeJsonType(v));
+    if (!v.is_object())
+        ctx.fail("expected an upgrade card (an object of its fields), got " + describeJsonType(v));
     const std::string title = v.contains("name") && v["name"].is_string() ? v["name"].get<std::string>() : "";
     CardContext card(ctx, "card \"" + title + "\": ");
     Buff read;
@@ -93,9 +94,10 @@ void FieldCodec<Buff>::read(const nlohmann::json& v, Buff& out, FieldContext& ct
     }
     if (read.name.empty()) card.fail("a card needs a \"name\", the title the pickup shows");
     if (read.bullet_left_lv != read.bullet_right_lv)
-        card.fail("bullet_left_lv " + std::to_string(read.bullet_left_lv) + " and bullet_right_lv " +
-                  std::to_string(read.bullet_right_lv) +
-                  " differ, which turns every aimed shot 30 degrees off the aim per level; raise them together");
+        card.fail(
+            "bullet_left_lv " + std::to_string(read.bullet_left_lv) + " and bullet_right_lv " +
+            std::to_string(read.bullet_right_lv) +
+            " differ, which turns every aimed shot 30 degrees off the aim per level; raise them together");
     out = std::move(read);
 }
 

@@ -65,16 +65,21 @@ void ObjBox::Awake() {
 
 void ObjBox::Start() {
     player = ObjectRef(Find("Player"));
-    if (!player) throw std::logic_error(gameObject().path() + ": ObjBox.player: needs an active object \"Player\"");
+    if (!player)
+        throw std::logic_error(gameObject().path() + ": ObjBox.player: needs an active object \"Player\"");
     if (Text* label = priceText.get()) label->text = std::to_string(price) + "$";
 }
 
 const Template& ObjBox::item() const {
     switch (kind) {
-    case 1: return required(objbuff, *this, "objbuff");
-    case 2: return required(objbuff2, *this, "objbuff2");
-    case 3: return required(objbuff3, *this, "objbuff3");
-    case 4: return required(objbuff4, *this, "objbuff4");
+    case 1:
+        return required(objbuff, *this, "objbuff");
+    case 2:
+        return required(objbuff2, *this, "objbuff2");
+    case 3:
+        return required(objbuff3, *this, "objbuff3");
+    case 4:
+        return required(objbuff4, *this, "objbuff4");
     default:
         throw std::logic_error(gameObject().path() + ": ObjBox.kind: " + std::to_string(kind) +
                                " is not a kind 1 to 4, so the box has no item to give");

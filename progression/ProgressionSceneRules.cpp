@@ -14,7 +14,8 @@ namespace {
 
 void checkPickup(const SceneComponentView& pickup) {
     if (pickup.value("mList").empty())
-        pickup.fail("mList", "holds no card: a pickup offers one card drawn from its list, so it needs one at least");
+        pickup.fail("mList",
+                    "holds no card: a pickup offers one card drawn from its list, so it needs one at least");
 }
 
 constexpr std::array<const char*, 4> kItemFields{"objbuff", "objbuff2", "objbuff3", "objbuff4"};
@@ -31,7 +32,8 @@ void checkBox(const SceneComponentView& box) {
                            ", whose item it names: the box would take the money and give nothing");
     if (kind != ObjBox::kCursedKind) return;
     for (const char* part : kCurseFields)
-        if (box.value(part).is_null()) box.fail(part, "is not set, but a box of kind 4 is cursed and needs it");
+        if (box.value(part).is_null())
+            box.fail(part, "is not set, but a box of kind 4 is cursed and needs it");
 }
 
 struct BoxSize {
@@ -39,9 +41,8 @@ struct BoxSize {
     const char* box;
     const char* points;
 };
-constexpr std::array<BoxSize, 3> kSizes{{{"CountS", "boxS", "PointS"},
-                                         {"CountM", "boxM", "PointM"},
-                                         {"CountL", "boxL", "PointL"}}};
+constexpr std::array<BoxSize, 3> kSizes{
+    {{"CountS", "boxS", "PointS"}, {"CountM", "boxM", "PointM"}, {"CountL", "boxL", "PointL"}}};
 
 void checkPlacer(const SceneComponentView& placer) {
     for (const BoxSize& size : kSizes) {
@@ -52,7 +53,8 @@ void checkPlacer(const SceneComponentView& placer) {
             placer.fail(size.count, std::to_string(count) + " boxes but " + size.points + " holds only " +
                                         std::to_string(points) + " points, and no point takes two boxes");
         if (count > 0 && placer.value(size.box).is_null())
-            placer.fail(size.box, std::string("is not set, but ") + size.count + " places " + std::to_string(count));
+            placer.fail(size.box,
+                        std::string("is not set, but ") + size.count + " places " + std::to_string(count));
     }
 }
 

@@ -40,8 +40,8 @@ struct PlacerScene {
         game.dir.write("small.json", R"({"name": "SmallBox"})");
         game.dir.write("medium.json", R"({"name": "MediumBox"})");
         game.dir.write("large.json", R"({"name": "LargeBox"})");
-        json objects = {placer(fields), point("S1", 10), point("S2", 20, 90), point("S3", 30),
-                        point("M1", 40),  point("M2", 50), point("L1", 60)};
+        json objects = {placer(fields),  point("S1", 10), point("S2", 20, 90), point("S3", 30),
+                        point("M1", 40), point("M2", 50), point("L1", 60)};
         game.file = game.load({{"objects", objects}});
         game.scene = startScene(game.file, seed);
         game.frames(1, 0.02f);
@@ -122,11 +122,18 @@ TEST_P(PlacerRefusals, TheLoaderNamesTheCountOrTemplate) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlacerRefusals,
     ::testing::Values(
-        PlacerRefusal{"MoreSmallBoxesThanPoints", {{"CountS", 4}}, {"game.json: /Boxes: BoxCreator.CountS", "4 boxes but PointS holds only 3"}},
-        PlacerRefusal{"MoreLargeBoxesThanPoints", {{"CountL", 2}}, {"BoxCreator.CountL", "PointL holds only 1"}},
-        PlacerRefusal{"BoxesWithNoPoints", {{"CountM", 1}, {"PointM", json::array()}}, {"BoxCreator.CountM", "holds only 0"}},
+        PlacerRefusal{"MoreSmallBoxesThanPoints",
+                      {{"CountS", 4}},
+                      {"game.json: /Boxes: BoxCreator.CountS", "4 boxes but PointS holds only 3"}},
+        PlacerRefusal{
+            "MoreLargeBoxesThanPoints", {{"CountL", 2}}, {"BoxCreator.CountL", "PointL holds only 1"}},
+        PlacerRefusal{"BoxesWithNoPoints",
+                      {{"CountM", 1}, {"PointM", json::array()}},
+                      {"BoxCreator.CountM", "holds only 0"}},
         PlacerRefusal{"ANegativeCount", {{"CountS", -1}}, {"BoxCreator.CountS", "expected 0 or more"}},
-        PlacerRefusal{"BoxesWithoutATemplate", {{"CountM", 1}, {"boxM", nullptr}}, {"BoxCreator.boxM", "CountM places 1"}}),
+        PlacerRefusal{"BoxesWithoutATemplate",
+                      {{"CountM", 1}, {"boxM", nullptr}},
+                      {"BoxCreator.boxM", "CountM places 1"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

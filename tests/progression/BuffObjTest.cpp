@@ -37,8 +37,9 @@ bool gone(WitchRig& rig, const std::string& path) {
 
 TEST(PickupOffer, ShowsTheDrawnCardsIconTitleAndDescription) {
     WitchRig rig;
-    rig.extraObjects = {pickupObject("Pickup", {{{"name", "二段跳"}, {"whats_this", "空中多跳一次"},
-                                                  {"icon", "cards/jump"}, {"jump_air_lv", 1}}})};
+    rig.extraObjects = {pickupObject(
+        "Pickup",
+        {{{"name", "二段跳"}, {"whats_this", "空中多跳一次"}, {"icon", "cards/jump"}, {"jump_air_lv", 1}}})};
     rig.build();
     rig.frames(1);
     const BuffObj& p = *pickup(rig, "/Pickup");
@@ -54,8 +55,8 @@ TEST(PickupOffer, TheDrawReachesEveryCardOfTheListAndNoOther) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
         WitchRig rig;
         rig.seed = seed;
-        rig.extraObjects = {pickupObject("Pickup", {card("a", "heal_lv", 1), card("b", "heal_lv", 2),
-                                                    card("c", "heal_lv", 3)})};
+        rig.extraObjects = {pickupObject(
+            "Pickup", {card("a", "heal_lv", 1), card("b", "heal_lv", 2), card("c", "heal_lv", 3)})};
         rig.build();
         rig.frames(1);
         const BuffObj& p = *pickup(rig, "/Pickup");
@@ -119,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TakeCase{"ButtonNeverInside", true, false, false, Take::Button, false},
                       TakeCase{"WAfterLeaving", true, true, true, Take::WKey, false},
                       TakeCase{"WOnAPickupTheSceneLeftNotAlive", false, true, false, Take::WKey, false},
-                      TakeCase{"ButtonOnAPickupTheSceneLeftNotAlive", false, true, false, Take::Button, false}),
+                      TakeCase{"ButtonOnAPickupTheSceneLeftNotAlive", false, true, false, Take::Button,
+                               false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PickupTaking, AddsTheCardAndNothingElseDestroysBothLinksAndThePickup) {
@@ -127,7 +129,8 @@ TEST(PickupTaking, AddsTheCardAndNothingElseDestroysBothLinksAndThePickup) {
     rig.sheetFields = {{"attack_bullet_cer", 0.3}, {"heal_lv", 4}};
     rig.extraObjects = {pickupObject("Pickup", {card("jump", "jump_air_lv", 1)},
                                      {{"guanlian1", "/LinkA"}, {"guanlian2", "/LinkB"}}),
-                        {{"name", "LinkA"}}, {{"name", "LinkB"}}};
+                        {{"name", "LinkA"}},
+                        {{"name", "LinkB"}}};
     rig.build();
     rig.frames(1);
     std::vector<int> before;
@@ -219,7 +222,8 @@ TEST_P(SameFrame, WAndTheButtonInOneFrameApplyTheCardOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, SameFrame,
-                         ::testing::Values(SameFrameCase{"ButtonThenW", true}, SameFrameCase{"WThenButton", false}),
+                         ::testing::Values(SameFrameCase{"ButtonThenW", true},
+                                           SameFrameCase{"WThenButton", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- choose one of three ----------------------------------------------------------------------
@@ -231,8 +235,9 @@ TEST_P(ChooseOne, TakingOneOfThreeLinkedPickupsRemovesTheOtherTwo) {
     const std::vector<std::string> counters{"heal_lv", "jump_air_lv", "witch_speed_add_lv"};
     WitchRig rig;
     for (int i = 0; i < 3; ++i) {
-        json p = pickupObject(names[i], {card(names[i], counters[i], 1)},
-                              {{"guanlian1", "/" + names[(i + 1) % 3]}, {"guanlian2", "/" + names[(i + 2) % 3]}});
+        json p =
+            pickupObject(names[i], {card(names[i], counters[i], 1)},
+                         {{"guanlian1", "/" + names[(i + 1) % 3]}, {"guanlian2", "/" + names[(i + 2) % 3]}});
         p["position"] = {kAway.x + 5.0f * static_cast<float>(i), kAway.y};
         rig.extraObjects.push_back(p);
     }
@@ -252,15 +257,17 @@ TEST_P(ChooseOne, TakingOneOfThreeLinkedPickupsRemovesTheOtherTwo) {
     EXPECT_EQ(sheet.witch_speed_add_lv, chosen == 2 ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Choices, ChooseOne, ::testing::Values(0, 1, 2),
-                         [](const auto& info) { return "Takes" + std::string(1, static_cast<char>('A' + info.param)); });
+INSTANTIATE_TEST_SUITE_P(Choices, ChooseOne, ::testing::Values(0, 1, 2), [](const auto& info) {
+    return "Takes" + std::string(1, static_cast<char>('A' + info.param));
+});
 
 // --- a panel and button that are not the pickup's children ------------------------------------
 
 TEST(PickupPanelOutside, TakingHidesThePanelAndTheButtonSoNeitherStaysOnScreenNorCallsAGonePickup) {
     WitchRig rig;
-    json p = pickupObject("Pickup", {card("jump", "jump_air_lv", 1)},
-                          {{"canvas", "/Hud"}, {"str1", "/Hud/Title"}, {"str2", "/Hud/Desc"}, {"butt", "/Hud/Take"}});
+    json p = pickupObject(
+        "Pickup", {card("jump", "jump_air_lv", 1)},
+        {{"canvas", "/Hud"}, {"str1", "/Hud/Title"}, {"str2", "/Hud/Desc"}, {"butt", "/Hud/Take"}});
     rig.extraObjects = {p, json::parse(R"({"name": "Hud", "active": false, "components": [{"type": "Canvas"}],
         "children": [{"name": "Title", "components": [{"type": "Text"}]},
                      {"name": "Desc", "components": [{"type": "Text"}]},
@@ -284,11 +291,13 @@ TEST(PickupPanelOutside, TakingHidesThePanelAndTheButtonSoNeitherStaysOnScreenNo
 TEST(PickupPanelOutside, ALinkedPickupsOutsidePanelIsHiddenWhenItGoes) {
     WitchRig rig;
     json taken = pickupObject("Taken", {card("jump", "jump_air_lv", 1)}, {{"guanlian1", "/Other"}});
-    json other = pickupObject("Other", {card("heal", "heal_lv", 1)},
-                              {{"canvas", "/Hud"}, {"str1", "/Hud/Title"}, {"str2", "/Hud/Desc"}, {"butt", "/Hud/Take"}});
+    json other = pickupObject(
+        "Other", {card("heal", "heal_lv", 1)},
+        {{"canvas", "/Hud"}, {"str1", "/Hud/Title"}, {"str2", "/Hud/Desc"}, {"butt", "/Hud/Take"}});
     other["position"] = {0, 0.7};
     taken["position"] = {0.5, 0.7};
-    rig.extraObjects = {taken, other, json::parse(R"({"name": "Hud", "active": false, "components": [{"type": "Canvas"}],
+    rig.extraObjects = {taken, other,
+                        json::parse(R"({"name": "Hud", "active": false, "components": [{"type": "Canvas"}],
         "children": [{"name": "Title", "components": [{"type": "Text"}]},
                      {"name": "Desc", "components": [{"type": "Text"}]},
                      {"name": "Take", "components": [{"type": "Button", "onClick": {"object": "/Other", "call": "Jiaohu"}}]}]})")};
@@ -329,15 +338,20 @@ TEST_P(CardRefusals, TheLoaderNamesTheFileThePickupTheFieldAndTheCard) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CardRefusals,
-    ::testing::Values(
-        RefusalCase{"AnEmptyList", json::array(), {"holds no card"}},
-        RefusalCase{"AFieldNoCardHas", {{{"name", "jump"}, {"jump_lv", 1}}}, {"card \"jump\"", "\"jump_lv\" is not a field"}},
-        RefusalCase{"ACounterThatIsNoWholeNumber", {{{"name", "jump"}, {"jump_air_lv", "one"}}},
-                    {"card \"jump\": jump_air_lv: "}},
-        RefusalCase{"ACardWithoutATitle", {{{"whats_this", "more jumps"}, {"jump_air_lv", 1}}}, {"needs a \"name\""}},
-        RefusalCase{"ACardThatIsNoObject", {"jump"}, {"expected an upgrade card"}},
-        RefusalCase{"OneSideShotCounterAlone", {{{"name", "left"}, {"bullet_left_lv", 1}}},
-                    {"card \"left\"", "bullet_left_lv 1 and bullet_right_lv 0 differ"}}),
+    ::testing::Values(RefusalCase{"AnEmptyList", json::array(), {"holds no card"}},
+                      RefusalCase{"AFieldNoCardHas",
+                                  {{{"name", "jump"}, {"jump_lv", 1}}},
+                                  {"card \"jump\"", "\"jump_lv\" is not a field"}},
+                      RefusalCase{"ACounterThatIsNoWholeNumber",
+                                  {{{"name", "jump"}, {"jump_air_lv", "one"}}},
+                                  {"card \"jump\": jump_air_lv: "}},
+                      RefusalCase{"ACardWithoutATitle",
+                                  {{{"whats_this", "more jumps"}, {"jump_air_lv", 1}}},
+                                  {"needs a \"name\""}},
+                      RefusalCase{"ACardThatIsNoObject", {"jump"}, {"expected an upgrade card"}},
+                      RefusalCase{"OneSideShotCounterAlone",
+                                  {{{"name", "left"}, {"bullet_left_lv", 1}}},
+                                  {"card \"left\"", "bullet_left_lv 1 and bullet_right_lv 0 differ"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CardRefusals, APickupWhoseListTheFileNeverWritesIsRefusedToo) {

@@ -234,16 +234,16 @@ TEST_P(BoxRefusals, ABoxThatWouldTakeTheMoneyForNothingStopsTheLoad) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BoxRefusals,
-    ::testing::Values(BoxRefusal{"AKindOneBox", {{"kind", 1}}, "", ""},
-                      BoxRefusal{"ACursedBox", {{"kind", 4}}, "", ""},
-                      BoxRefusal{"KindZero", {{"kind", 0}}, "kind", "0 is not a kind 1 to 4"},
-                      BoxRefusal{"KindFive", {{"kind", 5}}, "kind", "5 is not a kind 1 to 4"},
-                      BoxRefusal{"KindOneWithoutItsItem", {{"kind", 1}, {"objbuff", nullptr}}, "objbuff", "kind 1"},
-                      BoxRefusal{"KindThreeWithoutItsItem", {{"kind", 3}, {"objbuff3", nullptr}}, "objbuff3", "kind 3"},
-                      BoxRefusal{"AnotherKindsItemMayBeMissing", {{"kind", 2}, {"objbuff", nullptr}}, "", ""},
-                      BoxRefusal{"CursedWithoutAPool", {{"kind", 4}, {"zuzhouPool", nullptr}}, "zuzhouPool", "cursed"},
-                      BoxRefusal{"CursedWithoutACentre", {{"kind", 4}, {"zuzhou", nullptr}}, "zuzhou", "cursed"},
-                      BoxRefusal{"CursedWithoutAWarning", {{"kind", 4}, {"wenzi", nullptr}}, "wenzi", "cursed"}),
+    ::testing::Values(
+        BoxRefusal{"AKindOneBox", {{"kind", 1}}, "", ""}, BoxRefusal{"ACursedBox", {{"kind", 4}}, "", ""},
+        BoxRefusal{"KindZero", {{"kind", 0}}, "kind", "0 is not a kind 1 to 4"},
+        BoxRefusal{"KindFive", {{"kind", 5}}, "kind", "5 is not a kind 1 to 4"},
+        BoxRefusal{"KindOneWithoutItsItem", {{"kind", 1}, {"objbuff", nullptr}}, "objbuff", "kind 1"},
+        BoxRefusal{"KindThreeWithoutItsItem", {{"kind", 3}, {"objbuff3", nullptr}}, "objbuff3", "kind 3"},
+        BoxRefusal{"AnotherKindsItemMayBeMissing", {{"kind", 2}, {"objbuff", nullptr}}, "", ""},
+        BoxRefusal{"CursedWithoutAPool", {{"kind", 4}, {"zuzhouPool", nullptr}}, "zuzhouPool", "cursed"},
+        BoxRefusal{"CursedWithoutACentre", {{"kind", 4}, {"zuzhou", nullptr}}, "zuzhou", "cursed"},
+        BoxRefusal{"CursedWithoutAWarning", {{"kind", 4}, {"wenzi", nullptr}}, "wenzi", "cursed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The loader names a template file that cannot be read by its path (not yet by the field).

@@ -18,19 +18,18 @@ constexpr glm::vec2 kAway{0.0f, 20.0f};
 
 // A card that raises one counter by `by`.
 inline json card(const std::string& name, const std::string& counter, int by) {
-    return {{"name", name}, {"whats_this", name + " +" + std::to_string(by)}, {"icon", "cards/" + name}, {counter, by}};
+    return {{"name", name},
+            {"whats_this", name + " +" + std::to_string(by)},
+            {"icon", "cards/" + name},
+            {counter, by}};
 }
 
 // `cards`: a list of cards, or one card alone.
 inline json pickupObject(const std::string& name, const json& cards, const json& fields = json::object()) {
-    json pickup = {{"type", "BuffObj"},
-                   {"mList", cards.is_array() ? cards : json::array({cards})},
-                   {"alive", true},
-                   {"sprite_m", "Icon"},
-                   {"canvas", "Panel"},
-                   {"str1", "Panel/Title"},
-                   {"str2", "Panel/Desc"},
-                   {"butt", "Panel/Take"}};
+    json pickup = {{"type", "BuffObj"},    {"mList", cards.is_array() ? cards : json::array({cards})},
+                   {"alive", true},        {"sprite_m", "Icon"},
+                   {"canvas", "Panel"},    {"str1", "Panel/Title"},
+                   {"str2", "Panel/Desc"}, {"butt", "Panel/Take"}};
     pickup.merge_patch(fields);
     return {{"name", name},
             {"position", {kAway.x, kAway.y}},
@@ -44,14 +43,26 @@ inline json pickupObject(const std::string& name, const json& cards, const json&
                 {{{"name", "Title"}, {"components", {{{"type", "Text"}}}}},
                  {{"name", "Desc"}, {"components", {{{"type", "Text"}}}}},
                  {{"name", "Take"},
-                  {"components", {{{"type", "Button"}, {"onClick", {{"object", "/" + name}, {"call", "Jiaohu"}}}}}}}}}}}}};
+                  {"components",
+                   {{{"type", "Button"}, {"onClick", {{"object", "/" + name}, {"call", "Jiaohu"}}}}}}}}}}}}};
 }
 
 inline json boxObject(const std::string& name, const json& fields = json::object()) {
-    json box = {{"type", "ObjBox"},     {"alive", true},       {"objbuff", "item1.json"}, {"objbuff2", "item2.json"},
-                {"objbuff3", "item3.json"}, {"objbuff4", "item4.json"}, {"price", 50},    {"kind", 1},
-                {"canvas", "Sign"},     {"butt", "BuyPanel"},  {"wenzi", "Warning"},      {"zuzhou", "CurseCentre"},
-                {"zuzhouPool", "/CursePool"}, {"zuzhouboci", 2}, {"priceText", "BuyPanel/Price"}};
+    json box = {{"type", "ObjBox"},
+                {"alive", true},
+                {"objbuff", "item1.json"},
+                {"objbuff2", "item2.json"},
+                {"objbuff3", "item3.json"},
+                {"objbuff4", "item4.json"},
+                {"price", 50},
+                {"kind", 1},
+                {"canvas", "Sign"},
+                {"butt", "BuyPanel"},
+                {"wenzi", "Warning"},
+                {"zuzhou", "CurseCentre"},
+                {"zuzhouPool", "/CursePool"},
+                {"zuzhouboci", 2},
+                {"priceText", "BuyPanel/Price"}};
     box.merge_patch(fields);
     return {{"name", name},
             {"position", {kAway.x, kAway.y}},
@@ -65,7 +76,8 @@ inline json boxObject(const std::string& name, const json& fields = json::object
                {"children",
                 {{{"name", "Price"}, {"components", {{{"type", "Text"}}}}},
                  {{"name", "Buy"},
-                  {"components", {{{"type", "Button"}, {"onClick", {{"object", "/" + name}, {"call", "Huoqu"}}}}}}}}}},
+                  {"components",
+                   {{{"type", "Button"}, {"onClick", {{"object", "/" + name}, {"call", "Huoqu"}}}}}}}}}},
               {{"name", "Warning"}, {"active", false}},
               {{"name", "CurseCentre"}, {"position", {0, 4}}}}}};
 }
@@ -80,8 +92,9 @@ inline void writeBoxFiles(WitchRig& rig) {
 }
 
 inline json cursePool(int copies = 0) {
-    return {{"name", "CursePool"},
-            {"components", {{{"type", "ObjPoolNew"}, {"objectToPool", "cursed.json"}, {"startAmount", copies}}}}};
+    return {
+        {"name", "CursePool"},
+        {"components", {{{"type", "ObjPoolNew"}, {"objectToPool", "cursed.json"}, {"startAmount", copies}}}}};
 }
 
 // Brings an object over the witch (or away again) and lets the trigger contacts happen.
