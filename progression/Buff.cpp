@@ -56,7 +56,7 @@ public:
     TemplateRef loadTemplate(std::string_view path) override { return file_.loadTemplate(path); }
     std::string filePath(std::string_view relative) override { return file_.filePath(relative); }
     bool checkingOnly() const override { return file_.checkingOnly(); }
-    [[noreturn]] void fail(const std::string& message) override { file_.fail(prefix_ + message); }
+    void fail(const std::string& message) override { file_.fail(prefix_ + message); }
 
 private:
     FieldContext& file_;

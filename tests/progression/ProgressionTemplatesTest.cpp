@@ -106,7 +106,7 @@ TEST(Deck, EveryIconAndBoxPictureIsDrawn) {
     for (const std::string& file : files)
         for (const json& c : cardsOf(file))
             EXPECT_TRUE(drawn(c["icon"])) << file << ": " << c["icon"];
-    for (const std::string& sprite :
+    for (const char* sprite :
          {"pickup/card", "box_small/closed", "box_medium/closed", "box_large/closed", "box_cursed/closed",
           "box_sign/coin", "box_sign/coins", "box_sign/gem", "box_sign/skull"})
         EXPECT_TRUE(drawn(sprite)) << sprite;
