@@ -6,6 +6,7 @@
 #include "foundation/NamedComponent.h"
 #include "foundation/ObjPoolNew.h"
 #include "foundation/Required.h"
+#include "platform/media/AnimationSet.h"
 #include "platform/media/Animator.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/serial/Describe.h"
@@ -20,6 +21,7 @@ constexpr float kWarningSeconds = 3.0f;
 constexpr float kBurstPeriod = 0.3f; // seconds before each burst of the curse
 constexpr int kBurstSize = 3;
 constexpr float kCurseRadius = 3.0f; // units round the curse centre
+const std::string kOpening = "Box";  // the lid's animation state
 
 Animator* lidOf(const GameObject& box) {
     const auto& children = box.transform().children();
@@ -68,6 +70,10 @@ void ObjBox::Start() {
     if (!player)
         throw std::logic_error(gameObject().path() + ": ObjBox.player: needs an active object \"Player\"");
     if (Text* label = priceText.get()) label->text = std::to_string(price) + "$";
+    // Checked now, not at the purchase: by then the money would be gone.
+    if (const AnimationSet* set = lidOf(gameObject())->animationSet(); set && !set->find(kOpening))
+        throw std::logic_error(gameObject().path() + ": ObjBox: the first child's Animator (controller \"" +
+                               set->name + "\") has no state \"" + kOpening + "\" to open with");
 }
 
 const Template& ObjBox::item() const {
@@ -110,7 +116,7 @@ void ObjBox::Huoqu() {
     if (kind == kCursedKind) StartCoroutine(Wenzixianshi());
     required(canvas, *this, "canvas").SetActive(false);
     required(butt, *this, "butt").SetActive(false);
-    lidOf(gameObject())->Play("Box");
+    lidOf(gameObject())->Play(kOpening);
 }
 
 Routine ObjBox::Wenzixianshi() {

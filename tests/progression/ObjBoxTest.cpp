@@ -246,6 +246,23 @@ INSTANTIATE_TEST_SUITE_P(
         BoxRefusal{"CursedWithoutAWarning", {{"kind", 4}, {"wenzi", nullptr}}, "wenzi", "cursed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(BoxRefusals, ALidThatCannotOpenStopsTheStartNotThePurchase) {
+    WitchRig rig;
+    writeBoxFiles(rig);
+    json box = boxObject("Box");
+    box["children"][0]["components"][1]["controller"] = "bomb"; // a sheet with no state "Box"
+    rig.extraObjects = {box, cursePool()};
+    try {
+        rig.build();
+        rig.frames(1);
+        FAIL() << "expected the box to refuse its lid";
+    } catch (const std::logic_error& e) {
+        EXPECT_THAT(
+            e.what(),
+            HasSubstr("/Box: ObjBox: the first child's Animator (controller \"bomb\") has no state \"Box\""));
+    }
+}
+
 // The loader names a template file that cannot be read by its path (not yet by the field).
 TEST(BoxRefusals, AMissingItemFileStopsTheLoadNamingTheFile) {
     GameScene game;
