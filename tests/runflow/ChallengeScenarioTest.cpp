@@ -113,6 +113,10 @@ TEST_F(BossChallengeScenario, TheProgramRunsIt) {
     ASSERT_EQ(s_->run.exitCode, 0) << s_->run.out;
 }
 
+TEST_F(BossChallengeScenario, TheWitchsBulletsTakeTheirBossHitsOffTheRootCarryingItsHealth) {
+    EXPECT_EQ(s_->at(1, "/PoolPlayerBullet/PlayerBullet", "PlayerBullet")["boss"], "/Boss");
+}
+
 TEST_F(BossChallengeScenario, ThePressWakesTheBossWhoseSegmentsTrailItsHeadAsOneChain) {
     EXPECT_EQ(s_->at(5, "/BossChallenge", "Challenge")["playerinTrigger"], true);
     EXPECT_FALSE(s_->active(5, "/Boss"));
