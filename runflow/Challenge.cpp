@@ -7,6 +7,7 @@
 #include "foundation/Required.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/serial/Describe.h"
+#include "platform/serial/FieldEntries.h"
 #include "platform/ui/Text.h"
 
 namespace hex {
@@ -20,27 +21,30 @@ constexpr float kFrozen = 0.0f;      // the time scale after a boss win
 } // namespace
 
 const ComponentType& Challenge::type() {
-    static const DescribedType d = Describe<Challenge>("Challenge")
-                                       .field("kind", &Challenge::kind)
-                                       .field("floor", &Challenge::floor)
-                                       .field("alive", &Challenge::alive)
-                                       .field("playerinTrigger", &Challenge::playerinTrigger)
-                                       .field("canvas", &Challenge::canvas)
-                                       .field("timeString", &Challenge::timeString)
-                                       .field("winString", &Challenge::winString)
-                                       .field("t", &Challenge::t)
-                                       .field("text1", &Challenge::text1)
-                                       .field("timeSpend", &Challenge::timeSpend)
-                                       .field("button", &Challenge::button)
-                                       .field("timeTimer", &Challenge::timeTimer)
-                                       .field("boss", &Challenge::boss)
-                                       .field("shuaguai01", &Challenge::shuaguai01)
-                                       .field("shuaguai02", &Challenge::shuaguai02)
-                                       .field("pool", &Challenge::pool)
-                                       .field("cd", &Challenge::cd)
-                                       .field("tt", &Challenge::tt)
-                                       .op("Jiaohu", &Challenge::Jiaohu)
-                                       .done();
+    static const DescribedType d =
+        Describe<Challenge>("Challenge")
+            .field("kind", &Challenge::kind)
+            .field("floor", &Challenge::floor)
+            .field("alive", &Challenge::alive)
+            .field("playerinTrigger", &Challenge::playerinTrigger)
+            .field("canvas", &Challenge::canvas)
+            .field("timeString", &Challenge::timeString)
+            .field("winString", &Challenge::winString)
+            .field("t", &Challenge::t)
+            .field("text1", &Challenge::text1)
+            .field("timeSpend", &Challenge::timeSpend)
+            .field("button", &Challenge::button)
+            .field("timeTimer", &Challenge::timeTimer)
+            .field("boss", &Challenge::boss)
+            .field("shuaguai01", &Challenge::shuaguai01)
+            .field("shuaguai02", &Challenge::shuaguai02)
+            .field("pool", &Challenge::pool)
+            .field("cd", &Challenge::cd)
+            .field("tt", &Challenge::tt)
+            .fieldsOf(FieldTable{
+                {readOnlyField<Challenge, bool>("running", [](const Challenge& c) { return c.running(); })}})
+            .op("Jiaohu", &Challenge::Jiaohu)
+            .done();
     return d.type;
 }
 

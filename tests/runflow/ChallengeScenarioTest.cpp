@@ -83,6 +83,7 @@ TEST_F(ChallengeScenario, StandingInTheZoneShowsItsButtonAndPressingItStartsTheC
     EXPECT_TRUE(active(5, "/UI/ChallengeCountdown"));
     EXPECT_EQ(shown(6), "2");
     EXPECT_EQ(shown(60), "1");
+    EXPECT_EQ(at(60, "/SurvivalChallenge", "Challenge")["running"], true);
 }
 
 TEST_F(ChallengeScenario, APairArrivesEverySecondWhileItRuns) {
@@ -100,6 +101,7 @@ TEST_F(ChallengeScenario, AtTheEndTheTrapdoorGoesAndTheWitchDropsIntoThePit) {
     EXPECT_FALSE(active(155, "/UI/ChallengeCountdown"));
     EXPECT_LT(at(200, "/Player")["position"][1].get<float>(), -1.0f) << "standing on the pit's bottom";
     EXPECT_EQ(at(200, "/SurvivalChallenge", "Challenge")["alive"], false);
+    EXPECT_EQ(at(200, "/SurvivalChallenge", "Challenge")["running"], false);
     EXPECT_FALSE(active(200, "/SurvivalChallenge/Prompt/Go"));
 }
 
