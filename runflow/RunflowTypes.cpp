@@ -1,6 +1,7 @@
 #include "runflow/RunflowTypes.h"
 
 #include "platform/serial/TypeRegistry.h"
+#include "runflow/Challenge.h"
 #include "runflow/RunflowSceneRules.h"
 #include "runflow/TimeLevelCtrl.h"
 #include "runflow/TimeLevelLabel.h"
@@ -12,6 +13,7 @@ void registerRunflowTypes(TypeRegistry& registry) {
     registry.add(TimeLevelCtrl::type());
     registry.add(TimeLevelLabel::type());
     registry.add(TimeTimer::type());
+    registry.add(Challenge::type());
     addRunflowSceneRules(registry);
 }
 
