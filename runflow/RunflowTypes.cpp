@@ -1,6 +1,7 @@
 #include "runflow/RunflowTypes.h"
 
 #include "platform/serial/TypeRegistry.h"
+#include "runflow/EnemyShuaxinLuoji.h"
 #include "runflow/RunflowSceneRules.h"
 #include "runflow/TimeLevelCtrl.h"
 #include "runflow/TimeLevelLabel.h"
@@ -9,6 +10,7 @@
 namespace hex {
 
 void registerRunflowTypes(TypeRegistry& registry) {
+    registry.add(EnemyShuaxinLuoji::type());
     registry.add(TimeLevelCtrl::type());
     registry.add(TimeLevelLabel::type());
     registry.add(TimeTimer::type());
