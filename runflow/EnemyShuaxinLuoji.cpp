@@ -106,7 +106,13 @@ const std::vector<Transform*>& EnemyShuaxinLuoji::checkWavePoints() const {
 }
 
 void EnemyShuaxinLuoji::Start() {
-    player = ObjectRef(Find("Player"));
+    GameObject* witch = Find("Player");
+    if (!witch)
+        throw std::logic_error(
+            gameObject().path() +
+            ": EnemyShuaxinLuoji.player: needs an active object \"Player\" to measure from "
+            "(there is no such object)");
+    player = ObjectRef(witch);
     for (std::size_t group = 0; group < kGroups; ++group)
         for (const Transform* child :
              required(p[group], *this, numbered("p", group).c_str()).transform().children())

@@ -328,5 +328,19 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"AnUnsetPointInAList", {{"pointEnemy04", {nullptr}}}, "pointEnemy04[0] is not set"}),
     [](const auto& test) { return std::string(test.param.name); });
 
+TEST(RefusedScene, AWitchlessSceneIsNamedBeforeTheFirstCheck) {
+    SpawnerRig rig;
+    rig.start();
+    rig.game.object("/Player").SetActive(false);
+    try {
+        rig.frames(1);
+        FAIL() << "no error";
+    } catch (const SceneError& e) {
+        EXPECT_THAT(
+            e.what(),
+            HasSubstr("game.json: /Spawner: EnemyShuaxinLuoji.player: needs an active object \"Player\""));
+    }
+}
+
 } // namespace
 } // namespace hex::test

@@ -200,7 +200,8 @@ TEST_P(OtherTags, BreakNothing) {
     EXPECT_EQ(rig.terrain().healthAt({3, 2}), 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tags, OtherTags, ::testing::Values("Untagged", "Floor", "Enemy", "Player"));
+INSTANTIATE_TEST_SUITE_P(Tags, OtherTags, ::testing::Values("Untagged", "Floor", "Enemy", "Player"),
+                         [](const auto& test) { return std::string(test.param); });
 
 TEST(Unbreakable, TilesSetAfterTheFirstFrameAndListedTilesNeverBreak) {
     TerrainRig rig;

@@ -70,17 +70,15 @@ struct Sandbox {
     }
 };
 
-TEST(SandboxTerrain, TheShippedBulletCracksABrickOfTheWallAndBreaksItAfterAFewShots) {
+TEST(SandboxTerrain, TheShippedBulletCracksABrickOfTheWallAndBreaksItWithTheNextShot) {
     Sandbox sandbox;
     const glm::ivec2 brick{116, 4};
     ASSERT_EQ(sandbox.terrain().healthAt(brick), 24);
     const Tilemap& cracks = *sandbox.object("/Level/Cracks").GetComponent<Tilemap>();
-    sandbox.object("/Player").transform().setPosition({110.0f, 3.75f, 0.0f});
     sandbox.shootRight({113.0f, 4.5f});
     EXPECT_LT(sandbox.terrain().healthAt(brick), 24);
     EXPECT_NE(cracks.GetTile(brick), 0u) << "the struck brick shows a crack";
-    for (int shot = 0; shot < 6; ++shot)
-        sandbox.shootRight({113.0f, 4.5f});
+    sandbox.shootRight({113.0f, 4.5f});
     const Tilemap& tiles = *sandbox.object("/Level").GetComponent<Tilemap>();
     EXPECT_FALSE(tiles.HasTile(brick));
     EXPECT_EQ(cracks.GetTile(brick), 0u);
