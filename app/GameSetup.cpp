@@ -21,6 +21,7 @@
 #include "progression/ProgressionTypes.h"
 #include "projectiles/ProjectileTypes.h"
 #include "runflow/RunflowTypes.h"
+#include "terrain/TerrainTypes.h"
 
 namespace hex {
 
@@ -39,6 +40,7 @@ const TypeRegistry& gameTypes() {
         registerProjectileTypes(r);
         registerBossTypes(r);
         registerRunflowTypes(r);
+        registerTerrainTypes(r);
         return r;
     }();
     return registry;

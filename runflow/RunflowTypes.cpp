@@ -2,6 +2,7 @@
 
 #include "platform/serial/TypeRegistry.h"
 #include "runflow/Challenge.h"
+#include "runflow/EnemyShuaxinLuoji.h"
 #include "runflow/RunflowSceneRules.h"
 #include "runflow/TimeLevelCtrl.h"
 #include "runflow/TimeLevelLabel.h"
@@ -10,6 +11,7 @@
 namespace hex {
 
 void registerRunflowTypes(TypeRegistry& registry) {
+    registry.add(EnemyShuaxinLuoji::type());
     registry.add(TimeLevelCtrl::type());
     registry.add(TimeLevelLabel::type());
     registry.add(TimeTimer::type());
