@@ -102,9 +102,10 @@ void PlayerBullet::OnTriggerEnter2D(Collider2D& other) {
         if (Enemy* enemy = contactOwner<Enemy>(other)) strike(enemy->heal, other);
     }
     if (touched.compareTag("Boss") && timer >= 1) {
-        // The boss takes the hit whichever of its parts was touched; once it is destroyed the
-        // handle reports null and its parts hit nothing.
-        BossHealth* health = boss ? boss->GetComponent<BossHealth>() : nullptr;
+        // The boss takes the hit whichever of its parts was touched. A bullet without a `boss`
+        // finds the health record the part belongs to: a template cannot name a boss that is
+        // destroyed before the pool copies it again.
+        BossHealth* health = boss ? boss->GetComponent<BossHealth>() : contactOwner<BossHealth>(other);
         if (health) strike(health->heal, other);
     }
 }

@@ -7,7 +7,8 @@
 //   "Floor"  stops it when its hit counter `timer` is down to 1 (a piercing bullet flies on);
 //   "Enemy"  the critical roll (projectiles/CriticalHit.h) comes off the enemy's `heal`;
 //   "Boss"   the same, off `heal` of the BossHealth on the `boss` object, whichever "Boss"
-//            collider was touched.
+//            collider was touched; with `boss` unset, off the BossHealth the touched part
+//            belongs to (its object or a parent).
 // Each hit of an enemy or the boss shows a hit effect at the touched collider's nearest point
 // and lowers `timer` (pierce + 1 at activation); the last one retires the bullet. A collider
 // tagged "Enemy" or "Boss" whose owner has no Enemy (or a boss that is gone) is skipped.

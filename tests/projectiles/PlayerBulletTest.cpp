@@ -374,6 +374,21 @@ TEST(Boss, AHitOnAnyBossPartLowersTheHealthOfTheBossTheBulletHolds) {
     }
 }
 
+// A pool copies its bullets for the whole run, also after the boss is gone, so the shipped
+// bullet names no boss: it hurts the health record the touched part belongs to.
+TEST(Boss, ABulletNamingNoBossHurtsTheRecordOfThePartItTouched) {
+    ShotRig rig;
+    rig.sheetFields = {{"attack_bullet_cer", 0.5}};
+    rig.extraObjects.push_back(json::parse(R"({"name": "Serpent", "components": [{"type": "BossHealth", "heal": 100}],
+        "children": [{"name": "Segment", "tag": "Boss", "layer": "Enemy", "position": [4, 5], "components": [
+            {"type": "Rigidbody2D", "bodyType": "kinematic"}, {"type": "BoxCollider2D", "size": [0.6, 0.6]}]}]})"));
+    rig.build();
+    rig.frames(1);
+    rig.shoot({1.0f, 5.0f});
+    rig.frames(10);
+    EXPECT_FLOAT_EQ(rig.object("/Serpent").GetComponent<BossHealth>()->heal, 50.0f);
+}
+
 TEST(Boss, OnceTheBossIsGoneItsPartsAreSkipped) {
     BossRig rig;
     rig.build();

@@ -115,8 +115,10 @@ TEST_F(BossChallengeScenario, TheProgramRunsIt) {
     ASSERT_EQ(s_->run.exitCode, 0) << s_->run.out;
 }
 
-TEST_F(BossChallengeScenario, TheWitchsBulletsTakeTheirBossHitsOffTheRootCarryingItsHealth) {
-    EXPECT_EQ(s_->at(1, "/PoolPlayerBullet/PlayerBullet", "PlayerBullet")["boss"], "/Boss");
+// The shipped bullet names no boss (a pool copies bullets after the boss is gone too): its boss
+// hits go to the health record of the part it touches, the boss's root.
+TEST_F(BossChallengeScenario, TheWitchsBulletsNameNoBossOfTheirOwn) {
+    EXPECT_TRUE(s_->at(1, "/PoolPlayerBullet/PlayerBullet", "PlayerBullet")["boss"].is_null());
 }
 
 TEST_F(BossChallengeScenario, ThePressWakesTheBossWhoseSegmentsTrailItsHeadAsOneChain) {
