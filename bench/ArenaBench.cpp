@@ -46,7 +46,8 @@ constexpr glm::vec3 kWitchAt{96.0f, 3.75f, 0.0f}; // on the floor in the middle 
 constexpr int kWitchHealth = 1'000'000'000;       // she outlives any run of the benchmark
 constexpr int kLongBulletLife = 10;               // bullet_fire_lv: a bullet lives 1 s
 constexpr std::array<float, 4> kTurretColumns{56.0f, 66.0f, 86.0f, 100.0f}; // on the floor (y 3)
-constexpr int kWarmFrames = 1500; // pools and Box2D's contact storage reach their steady size
+constexpr int kWarmFrames = 3000; // a minute of play: the pools, Box2D's contact storage and the
+                                  // colliders' contact lists reach the largest crowd they meet
 constexpr int kTimedFrames = 500;
 
 const std::filesystem::path kSceneDir = std::filesystem::path(HEXGUN_SOURCE_DIR) / "scene";
