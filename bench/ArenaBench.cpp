@@ -1,13 +1,13 @@
 // A crowded arena in the sandbox level: 300 enemies of every kind at their real work (walking,
 // chasing, flying by their agents, shooting, blinking, blowing up) round the witch, and in the
-// second case 500 of her bullets in flight and four more working turrets firing at them. A frame
+// second case also 500 of her bullets in flight and four more turrets firing at the crowd. A frame
 // is one physics step (0.02 s). Enemies that die are spawned again from their pools and retired
 // bullets fired again, so the crowd stays as large for the whole run.
 //
 // Counters: frameMs (the mean frame), box2dMs (Box2D's own step within it), overBox2d
 // ((frame - Box2D) / Box2D: the engine's and the game's work against the physics step),
 // enemies and bullets (active at the end), allocsPerFrame and objectsMade over the timed loop
-// (both 0 in steady play: everything comes out of pools that are warm by then).
+// (the goal for both is 0: in steady play everything comes out of pools warm by then).
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -52,7 +52,7 @@ constexpr int kTimedFrames = 500;
 
 const std::filesystem::path kSceneDir = std::filesystem::path(HEXGUN_SOURCE_DIR) / "scene";
 
-// The sandbox scene, with `turrets` more working turrets standing on the arena's floor.
+// The sandbox scene; with `turrets`, four more working turrets standing on the arena's floor.
 std::shared_ptr<const SceneFile> arenaScene(bool turrets) {
     std::ifstream in(kSceneDir / "sandbox.json");
     nlohmann::json scene = nlohmann::json::parse(in);
