@@ -83,22 +83,19 @@ void Enemy::patrol() {
     Scene& world = scene();
     const LayerMask floors = Physics2D::GetMask(world, {"Floor", "BulletFloor"});
     const glm::vec3 at = transform().position();
-    const glm::vec2 leftProbe{at.x - kProbeOffset, at.y};
-    const glm::vec2 rightProbe{at.x + kProbeOffset, at.y};
-    const bool leftDown =
-        static_cast<bool>(Physics2D::Raycast(world, leftProbe, {0, -1}, kProbeDown, floors));
-    const bool leftSide =
-        static_cast<bool>(Physics2D::Raycast(world, leftProbe, {-1, 0}, kProbeSide, floors));
-    const bool rightDown =
-        static_cast<bool>(Physics2D::Raycast(world, rightProbe, {0, -1}, kProbeDown, floors));
-    const bool rightSide =
-        static_cast<bool>(Physics2D::Raycast(world, rightProbe, {1, 0}, kProbeSide, floors));
-    if (leftSelf && (leftSide || !leftDown)) {
+    // A side's probes are cast only when the walker heads that way: they decide nothing else,
+    // and in a crowd each ray costs as much as a walker's whole step.
+    const auto blocked = [&](float side) {
+        const glm::vec2 probe{at.x + side * kProbeOffset, at.y};
+        return static_cast<bool>(Physics2D::Raycast(world, probe, {side, 0}, kProbeSide, floors)) ||
+               !Physics2D::Raycast(world, probe, {0, -1}, kProbeDown, floors);
+    };
+    if (leftSelf && blocked(-1.0f)) {
         leftSelf = false;
         turnPicture(true);
     }
     // Checked after the left side has had its say: boxed in, the walker turns twice and ends left.
-    if (!leftSelf && (rightSide || !rightDown)) {
+    if (!leftSelf && blocked(1.0f)) {
         leftSelf = true;
         turnPicture(false);
     }

@@ -5,16 +5,19 @@
 // object and the behaviour instead of failing in the middle of a run.
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 
 namespace hex {
 
-inline void requirePart(const Component& holder, bool present, const std::string& what) {
+// Takes a view, not a string: behaviours that fetch their parts at each use check them every
+// frame, and a string made of the text there would be a heap allocation per check.
+inline void requirePart(const Component& holder, bool present, std::string_view what) {
     if (!present)
         throw std::logic_error(holder.gameObject().path() + ": " + holder.componentType().name + " needs " +
-                               what);
+                               std::string(what));
 }
 
 } // namespace hex

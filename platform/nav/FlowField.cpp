@@ -17,38 +17,51 @@ constexpr float Diagonal = std::numbers::sqrt2_v<float>;
 constexpr std::array<glm::ivec2, 8> Neighbours{
     {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}, {-1, 1}, {-1, -1}, {1, -1}}};
 
-struct Open {
-    float distance;
-    std::size_t slot;
-};
+using Open = FlowField::Scratch::Open;
 
 // Cells are settled in order of distance, so the cells one straight step further come in order
 // too, and so do those one diagonal step further: a first-in-first-out queue per step length,
 // taking whichever front is nearer, is an exact Dijkstra search without a heap.
 class OpenQueue {
 public:
-    explicit OpenQueue(std::size_t room) { items_.reserve(room); }
+    OpenQueue(std::vector<Open>& items, std::size_t room) : items_(items) {
+        items_.clear();
+        items_.reserve(room);
+    }
     bool empty() const { return head_ == items_.size(); }
     const Open& front() const { return items_[head_]; }
     void pop() { ++head_; }
     void push(Open open) { items_.push_back(open); }
 
 private:
-    std::vector<Open> items_;
+    std::vector<Open>& items_;
     std::size_t head_ = 0;
 };
 
 } // namespace
 
-FlowField::FlowField(const TileGrid& grid, glm::ivec2 destination)
-    : width_(grid.width()), height_(grid.height()), destination_(destination), gridVersion_(grid.version()) {
+FlowField::FlowField(const TileGrid& grid, glm::ivec2 destination) {
+    Scratch scratch;
+    rebuild(grid, destination, scratch);
+}
+
+FlowField::FlowField(const TileGrid& grid, glm::ivec2 destination, Scratch& scratch) {
+    rebuild(grid, destination, scratch);
+}
+
+void FlowField::rebuild(const TileGrid& grid, glm::ivec2 destination, Scratch& scratch) {
+    width_ = grid.width();
+    height_ = grid.height();
+    destination_ = destination;
+    gridVersion_ = grid.version();
     const auto stride = static_cast<std::ptrdiff_t>(width_) + 2;
     const auto slots = static_cast<std::size_t>(stride) * (static_cast<std::size_t>(height_) + 2);
     distance_.assign(slots, Unreached);
     step_.assign(slots, NoStep);
     if (!grid.inBounds(destination) || grid.isSolid(destination)) return;
 
-    std::vector<std::uint8_t> free(slots, 0);
+    std::vector<std::uint8_t>& free = scratch.free;
+    free.assign(slots, 0);
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x)
             free[slot({x, y})] = grid.isSolid({x, y}) ? 0 : 1;
@@ -59,8 +72,8 @@ FlowField::FlowField(const TileGrid& grid, glm::ivec2 destination)
 
     // Room for one entry per cell up front: growing the queues during the search cost about a
     // quarter of a build on a 400 x 100 level.
-    OpenQueue straight(slots);
-    OpenQueue diagonal(slots);
+    OpenQueue straight(scratch.straight, slots);
+    OpenQueue diagonal(scratch.diagonal, slots);
     const std::size_t start = slot(destination);
     distance_[start] = 0.0f;
     step_[start] = Arrived;

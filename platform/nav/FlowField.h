@@ -19,7 +19,23 @@ namespace hex {
 // any number of agents can share one (see FlowFieldCache).
 class FlowField {
 public:
+    // Room a build works in (the free-cell map and the search's two queues). Whoever builds
+    // fields again and again keeps one, so that a build allocates nothing once it has grown.
+    struct Scratch {
+        struct Open {
+            float distance;
+            std::size_t slot;
+        };
+        std::vector<std::uint8_t> free;
+        std::vector<Open> straight;
+        std::vector<Open> diagonal;
+    };
+
     FlowField(const TileGrid& grid, glm::ivec2 destination);
+    FlowField(const TileGrid& grid, glm::ivec2 destination, Scratch& scratch);
+    // The field toward `destination` for the grid as it is now, built again in this field's
+    // own storage: for a cache that replaces a field nobody holds any more.
+    void rebuild(const TileGrid& grid, glm::ivec2 destination, Scratch& scratch);
 
     glm::ivec2 destination() const { return destination_; }
     // The grid version the field was built from.
@@ -35,10 +51,10 @@ public:
 private:
     std::size_t slot(glm::ivec2 cell) const;
 
-    int width_;
-    int height_;
-    glm::ivec2 destination_;
-    std::uint64_t gridVersion_;
+    int width_ = 0;
+    int height_ = 0;
+    glm::ivec2 destination_{0};
+    std::uint64_t gridVersion_ = 0;
     // Both over the grid plus a one-cell border, so the search needs no bounds checks.
     std::vector<float> distance_;
     std::vector<std::uint8_t> step_; // index into the neighbour table, or NoStep / Arrived

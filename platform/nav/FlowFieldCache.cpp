@@ -19,15 +19,20 @@ std::shared_ptr<const FlowField> FlowFieldCache::get(const TileGrid& grid, glm::
             return entry.field;
         }
     }
-    auto field = std::make_shared<const FlowField>(grid, destination);
     if (entries_.size() < capacity_) {
-        entries_.push_back({field, uses_});
-    } else {
-        auto oldest = std::min_element(entries_.begin(), entries_.end(),
-                                       [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
-        *oldest = {field, uses_};
+        entries_.push_back({std::make_shared<FlowField>(grid, destination, scratch_), uses_});
+        return entries_.back().field;
     }
-    return field;
+    Entry& oldest = *std::min_element(entries_.begin(), entries_.end(),
+                                      [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
+    // A field only the cache still holds is built again in its own storage: agents replan each
+    // time their target enters another cell, and a new field would be heap allocations each time.
+    if (oldest.field.use_count() == 1)
+        oldest.field->rebuild(grid, destination, scratch_);
+    else
+        oldest.field = std::make_shared<FlowField>(grid, destination, scratch_);
+    oldest.lastUse = uses_;
+    return oldest.field;
 }
 
 } // namespace hex

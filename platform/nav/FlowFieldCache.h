@@ -14,8 +14,9 @@ namespace hex {
 // happens after any tile edit (a tile being cleared, say).
 //
 // Keeps the fields of the `capacity` most recently asked (version, destination) pairs; fields an
-// agent still holds stay valid after the cache lets go of them. Because grid versions never repeat
-// across grids, one cache can serve several grids without mixing them up. Not thread-safe.
+// agent still holds stay valid after the cache lets go of them, and one nobody holds any more is
+// rebuilt in its own storage for the next destination. Because grid versions never repeat across
+// grids, one cache can serve several grids without mixing them up. Not thread-safe.
 class FlowFieldCache {
 public:
     // Throws std::invalid_argument for a capacity of 0.
@@ -28,12 +29,13 @@ public:
 
 private:
     struct Entry {
-        std::shared_ptr<const FlowField> field;
+        std::shared_ptr<FlowField> field;
         std::uint64_t lastUse;
     };
 
     std::size_t capacity_;
     std::vector<Entry> entries_;
+    FlowField::Scratch scratch_;
     std::uint64_t uses_ = 0;
 };
 

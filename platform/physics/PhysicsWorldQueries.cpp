@@ -29,19 +29,26 @@ b2AABB boxAround(glm::vec2 center, float halfSize) {
     return box;
 }
 
-// Box2D reports ray hits in no particular order: keep the nearest, the smaller id on a tie.
-struct ClosestHit final : b2RayCastCallback {
+// Box2D reports ray hits in no particular order: keep the nearest, the smaller id on a tie. Cast
+// through the broad phase rather than b2World::RayCast, which runs every shape's ray test before
+// its callback may refuse the shape: in a crowd most shapes along a ray are on layers the ray
+// does not look for.
+struct ClosestHit {
+    const b2BroadPhase& broadPhase;
     LayerMask mask;
     std::optional<RayHit> best;
 
-    explicit ClosestHit(LayerMask m) : mask(m) {}
-
-    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
-                        float fraction) override {
-        if (!onMask(fixture, mask)) return -1.0f;
+    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+        const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
+        b2Fixture* fixture = proxy->fixture;
+        b2RayCastOutput output;
+        if (!onMask(fixture, mask) || !fixture->RayCast(&output, input, proxy->childIndex))
+            return input.maxFraction;
+        const float fraction = output.fraction;
         const ColliderId id = idOf(fixture);
         if (!best || fraction < best->fraction || (fraction == best->fraction && id < best->collider)) {
-            best = RayHit{id, toGlm(point), toGlm(normal), fraction, 0.0f};
+            const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+            best = RayHit{id, toGlm(point), toGlm(output.normal), fraction, 0.0f};
         }
         return fraction;
     }
@@ -94,8 +101,13 @@ std::optional<RayHit> PhysicsWorld::rayCast(glm::vec2 origin, glm::vec2 directio
         return RayHit{*inside, origin, -unit, 0.0f, 0.0f};
     if (distance == 0.0f) return std::nullopt;
 
-    ClosestHit closest(mask);
-    w.world.RayCast(&closest, toB2(origin), toB2(origin + unit * distance));
+    const b2BroadPhase& broadPhase = w.world.GetContactManager().m_broadPhase;
+    ClosestHit closest{broadPhase, mask, std::nullopt};
+    b2RayCastInput input;
+    input.p1 = toB2(origin);
+    input.p2 = toB2(origin + unit * distance);
+    input.maxFraction = 1.0f;
+    broadPhase.RayCast(&closest, input);
     if (closest.best) closest.best->distance = closest.best->fraction * distance;
     return closest.best;
 }

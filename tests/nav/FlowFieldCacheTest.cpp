@@ -81,5 +81,24 @@ TEST(FlowFieldCacheCapacity, DropsTheLeastRecentlyUsedField) {
     EXPECT_THROW(FlowFieldCache(0), std::invalid_argument);
 }
 
+// A replan whose old field nobody holds reuses that field's storage; one an agent holds is left
+// as it was. Either way the new field leads to its own destination.
+TEST(FlowFieldCacheCapacity, RebuildsAFieldNobodyHoldsInPlace) {
+    const TileGrid grid(8, 8);
+    FlowFieldCache cache(1);
+    const FlowField* dropped = cache.get(grid, {1, 1}).get();
+    const auto moved = cache.get(grid, {5, 5});
+    EXPECT_EQ(moved.get(), dropped);
+    EXPECT_EQ(moved->destination(), glm::ivec2(5, 5));
+    EXPECT_FLOAT_EQ(moved->distance({5, 1}), 4.0f);
+    EXPECT_EQ(moved->nextStep({5, 1}), glm::ivec2(5, 2));
+
+    const auto next = cache.get(grid, {0, 0});
+    EXPECT_NE(next, moved) << "the field an agent still holds is not rebuilt under it";
+    EXPECT_EQ(moved->destination(), glm::ivec2(5, 5));
+    EXPECT_FLOAT_EQ(moved->distance({5, 1}), 4.0f);
+    EXPECT_EQ(next->nextStep({1, 1}), glm::ivec2(0, 0));
+}
+
 } // namespace
 } // namespace hex
