@@ -1,8 +1,7 @@
-// The sandbox with its breakable terrain and wave spawner as the scene places them: the shipped
-// bullet cracks and then breaks a brick of the wall, stone never breaks, and the wave spawner's
-// template spawns a walker from its first group once the witch comes near. Loads
-// scene/sandbox.json with these additions, the way the lead adds them to the scene file.
-#include <fstream>
+// The sandbox's breakable terrain and wave spawner as the shipped scene places them: the shipped
+// bullet cracks and then breaks a brick of the wall, the floor (grass, dirt) and stone never
+// break, and the wave spawner's template spawns a walker from its first group once the witch
+// comes near.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -24,30 +23,13 @@ using nlohmann::json;
 constexpr float kStep = 0.02f;
 const std::string kSceneDir = std::string(HEXGUN_SOURCE_DIR) + "/scene";
 
-// The objects and components the sandbox gains for the terrain and the waves.
-json sandboxWithTheRun() {
-    std::ifstream in(kSceneDir + "/sandbox.json");
-    json scene = json::parse(in);
-    for (json& object : scene["objects"]) {
-        if (object.value("name", "") != "Level") continue;
-        object["components"].push_back({{"type", "AudioSource"}, {"clip", "tile_break"}});
-        object["components"].push_back(json::parse(R"({"type": "DestroyMap", "singleBodyHP": 24,
-            "offsetX": 0.5, "offsetY": 0.5, "unbreakable": [2, 3], "cracks": "Cracks", "crackTiles": [1, 2, 3],
-            "breakSound": "."})"));
-        object["children"] = json::parse(R"([{"name": "Cracks", "components": [
-            {"type": "Tilemap", "map": "levels/sandbox_cracks.tmj", "layer": "cracks"}]}])");
-    }
-    scene["objects"].push_back({{"template", "templates/wave_spawner.json"}});
-    return scene;
-}
-
 struct Sandbox {
     std::shared_ptr<const SceneFile> file;
     std::unique_ptr<Scene> scene;
 
     Sandbox() {
         SceneLoader loader(gameTypes());
-        file = loader.loadSceneValue(sandboxWithTheRun(), "sandbox.json", kSceneDir);
+        file = loader.loadScene(kSceneDir + "/sandbox.json");
         scene = startScene(file, 1);
         frames(1);
     }
@@ -85,11 +67,13 @@ TEST(SandboxTerrain, TheShippedBulletCracksABrickOfTheWallAndBreaksItWithTheNext
     EXPECT_GE(sandbox.object("/Level").GetComponent<AudioSource>()->plays(), 1);
 }
 
-TEST(SandboxTerrain, StoneAndDirtNeverBreak) {
+// The floor holds, so no shot can drop the witch out of the level; walls and ledges break.
+TEST(SandboxTerrain, TheFloorAndStoneNeverBreak) {
     Sandbox sandbox;
     EXPECT_EQ(sandbox.terrain().healthAt({106, 4}), 0) << "a stone pillar";
     EXPECT_EQ(sandbox.terrain().healthAt({60, 1}), 0) << "the dirt under the grass";
-    EXPECT_EQ(sandbox.terrain().healthAt({60, 2}), 24) << "the grass on top";
+    EXPECT_EQ(sandbox.terrain().healthAt({60, 2}), 0) << "the grass on top";
+    EXPECT_EQ(sandbox.terrain().healthAt({55, 6}), 24) << "a ledge";
 }
 
 TEST(SandboxWaves, TheSpawnerTemplateBringsAWalkerOnceTheWitchComesNear) {
