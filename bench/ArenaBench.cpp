@@ -46,7 +46,7 @@ constexpr glm::vec3 kWitchAt{96.0f, 3.75f, 0.0f}; // on the floor in the middle 
 constexpr int kWitchHealth = 1'000'000'000;       // she outlives any run of the benchmark
 constexpr int kLongBulletLife = 10;               // bullet_fire_lv: a bullet lives 1 s
 constexpr std::array<float, 4> kTurretColumns{56.0f, 66.0f, 86.0f, 100.0f}; // on the floor (y 3)
-constexpr int kWarmFrames = 3000; // a minute of play: the pools, Box2D's contact storage and the
+constexpr int kWarmFrames = 6000; // two minutes of play: the pools, Box2D's contact storage and the
                                   // colliders' contact lists reach the largest crowd they meet
 constexpr int kTimedFrames = 500;
 
@@ -81,6 +81,9 @@ public:
     explicit Arena(bool turretsAndBullets) : bullets_(turretsAndBullets) {
         scene_ = startScene(arenaScene(turretsAndBullets), 1);
         scene_->frame(kFrame);
+        // The crowd is the benchmark's own: the sandbox's wave spawner would add to it on its
+        // own schedule (its first ring wave falls inside the timed frames).
+        scene_->find("WaveSpawner")->SetActive(false);
         GameObject& witch = *scene_->find("Player");
         witch.GetComponent<PlayerHealth>()->health = kWitchHealth;
         witch.GetComponent<Bullet>()->bullet_fire_lv = kLongBulletLife;

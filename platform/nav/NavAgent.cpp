@@ -66,6 +66,12 @@ void NavAgent::OnEnable() {
     velocity = {0.0f, 0.0f};
 }
 
+// A pooled agent lets go of its field: the cache can then rebuild that field in place for the
+// agents still out, instead of making a new one while the idle copy holds the old.
+void NavAgent::OnDisable() {
+    field_.reset();
+}
+
 void NavAgent::halt() {
     currentSpeed_ = 0.0f;
     moveLength_ = 0.0f;

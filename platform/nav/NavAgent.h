@@ -56,6 +56,7 @@ public:
     void SetDestination(GameObject* target) { destination = ObjectRef(target); }
 
     void OnEnable();
+    void OnDisable();
     void FixedUpdate();
 
 private:
