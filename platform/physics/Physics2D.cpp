@@ -264,6 +264,10 @@ Rigidbody2D* Physics2D::bodyFor(const Collider2D& collider) const {
 }
 
 void Physics2D::addToWorld(Collider2D& collider) {
+    // Room for the pairs a collider is usually in at once, taken when it joins: in a crowd the
+    // lists would otherwise keep growing in the middle of play whenever one meets a new most.
+    constexpr std::size_t kUsualTouches = 8;
+    collider.touching_.reserve(kUsualTouches);
     Rigidbody2D* body = collider.rigidbody_;
     BodyId bodyId = 0;
     if (body) {
