@@ -41,7 +41,8 @@ void Bot::play(Scene& scene) {
     if (spaceHeld_) input.releaseKey(Key::Space);
     if (wHeld_) input.releaseKey(Key::W);
     spaceHeld_ = wHeld_ = false;
-    const BotIntent intent = plan_.decide(look(scene), rng_);
+    const Senses senses = look(scene);
+    const BotIntent intent = plan_.decide(senses, rng_);
     input.setStick(Stick::Left, glm::vec2(intent.run, 0.0f));
     input.setStick(Stick::Right, intent.aim);
     input.setStick(Stick::Skill, intent.skill);
@@ -53,7 +54,7 @@ void Bot::play(Scene& scene) {
         input.pressKey(Key::W);
         wHeld_ = true;
     }
-    if (intent.press) intent.press->Press();
+    if (intent.press >= 0) senses.buttons.at(static_cast<std::size_t>(intent.press)).button->Press();
 }
 
 } // namespace hex

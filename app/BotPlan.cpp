@@ -135,9 +135,10 @@ void BotPlan::interact(const Senses& senses, const Goal& goal, BotIntent& intent
         return;
     }
     if (seconds() - lastPress_ < kRepeat) return;
-    for (const SeenButton& b : senses.buttons) {
+    for (std::size_t i = 0; i < senses.buttons.size(); ++i) {
+        const SeenButton& b = senses.buttons[i];
         if (b.owner != goal.kind || (b.owner == UseKind::Box && b.price > senses.money)) continue;
-        intent.press = b.button;
+        intent.press = static_cast<int>(i);
         lastPress_ = seconds();
         return;
     }

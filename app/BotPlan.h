@@ -16,12 +16,12 @@
 namespace hex {
 
 struct BotIntent {
-    float run = 0.0f;        // -1 left .. 1 right
-    bool jump = false;       // press Space this frame
-    glm::vec2 aim{0.0f};     // right stick; zero: not firing
-    glm::vec2 skill{0.0f};   // skill stick; its let-go throws
-    bool use = false;        // press W this frame
-    Button* press = nullptr; // a button on screen to press
+    float run = 0.0f;      // -1 left .. 1 right
+    bool jump = false;     // press Space this frame
+    glm::vec2 aim{0.0f};   // right stick; zero: not firing
+    glm::vec2 skill{0.0f}; // skill stick; its let-go throws
+    bool use = false;      // press W this frame
+    int press = -1;        // a button on screen to press: its index in Senses::buttons
 };
 
 class BotPlan {
