@@ -16,6 +16,7 @@
 #include "player/PlayerHealth.h"
 #include "progression/BuffObj.h"
 #include "progression/ObjBox.h"
+#include "projectiles/Pao.h"
 #include "tests/support/Program.h"
 
 namespace hex::test {
@@ -70,6 +71,19 @@ TEST(PlayingBot, TakesPickupsBuysABoxAndKillsOnTheSandbox) {
     EXPECT_GE(run.tally.challengesWon, 1); // the survival challenge over the pit
     EXPECT_TRUE(run.tally.deathTimes.empty());
     EXPECT_TRUE(run.tally.stuckX.empty());
+}
+
+TEST(PlayingBot, WakesTheDormantTurretAndOutlastsTheBossOnTheSandbox) {
+    SandboxRun run(BotKind::Play, 2);
+    auto dormant = [](const Pao& turret) { return turret.kind == 1 && !turret.alive; };
+    run.play(0.1f);
+    ASSERT_EQ(run.count<Pao>(dormant), 1);
+    // The sandbox is small: a bot that plays well is through it in a few minutes.
+    while (!run.tally.won && run.frames * kFrame < 300.0f)
+        run.play(1.0f);
+    EXPECT_EQ(run.count<Pao>(dormant), 0);
+    EXPECT_TRUE(run.tally.won);
+    EXPECT_GE(run.tally.challengesWon, 2);
 }
 
 TEST(RunTally, ADeathIsCountedWithItsTimeAndPlace) {
