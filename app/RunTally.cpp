@@ -61,8 +61,10 @@ void RunTally::observe(Scene& scene, float elapsed) {
     played = elapsed;
     if (scene.reloadCount() != seenReloads_) {
         seenReloads_ = scene.reloadCount();
-        deathTimes.push_back(elapsed);
-        deathX.push_back(lastAt_.x);
+        if (!won) { // after the win, the win panel's button starts a new run: no death
+            deathTimes.push_back(elapsed);
+            deathX.push_back(lastAt_.x);
+        }
         enemies_.clear();
         zones_.clear();
         bosses_.clear();

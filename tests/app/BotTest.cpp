@@ -84,6 +84,12 @@ TEST(PlayingBot, WakesTheDormantTurretAndOutlastsTheBossOnTheSandbox) {
     EXPECT_EQ(run.count<Pao>(dormant), 0);
     EXPECT_TRUE(run.tally.won);
     EXPECT_GE(run.tally.challengesWon, 2);
+    // The win panel's button starts a new run; that restart is no death.
+    const std::size_t deaths = run.tally.deathTimes.size();
+    run.scene->find("Player")->GetComponent<PlayerHealth>()->RestartGame();
+    run.play(kFrame);
+    EXPECT_EQ(run.scene->reloadCount(), deaths + 1);
+    EXPECT_EQ(run.tally.deathTimes.size(), deaths);
 }
 
 TEST(RunTally, ADeathIsCountedWithItsTimeAndPlace) {
