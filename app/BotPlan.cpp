@@ -22,6 +22,8 @@ constexpr float kJumpGap = 0.35f;      // seconds between two jumps (the second 
 constexpr float kStillDistance = 1.0f; // moving sideways less than this ...
 constexpr float kStillSeconds = 10.0f; // ... for this long means stuck
 constexpr float kDropSeconds = 60.0f;  // a goal given up on is ignored this long
+constexpr float kDropDepth = 1.5f;     // a goal this far below ...
+constexpr float kDropReach = 4.0f;     // ... and this close sideways is dropped to
 constexpr float kPaceSeconds = 1.5f;   // one way of its pacing in a challenge
 constexpr float kBossAfter = 300.0f;   // the boss challenge waits for the level to be explored, or this
 
@@ -79,7 +81,10 @@ void BotPlan::travel(const Senses& senses, const Goal& goal, BotIntent& intent) 
     }
     if (intent.run == 0.0f) return;
     const int s = Senses::side(intent.run);
-    const bool blocked = senses.wallAhead[s] || (senses.onFloor && senses.gapAhead[s]);
+    // A goal down below is reached by dropping into the gap, not by jumping it.
+    const bool dropToGoal = goal.have && goal.where.y < senses.me.y - kDropDepth &&
+                            std::abs(goal.where.x - senses.me.x) < kDropReach;
+    const bool blocked = senses.wallAhead[s] || (senses.onFloor && senses.gapAhead[s] && !dropToGoal);
     if (blocked && seconds() - lastJump_ > kJumpGap) intent.jump = true;
 }
 

@@ -60,6 +60,21 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const BotIntent& i) { EXPECT_FALSE(i.jump); }},
         PlanCase{"GapAheadIsJumped", [](Senses& s) { s.gapAhead[1] = true; },
                  [](const BotIntent& i) { EXPECT_TRUE(i.jump); }},
+        PlanCase{"AGapAboveAGoalIsDroppedInto",
+                 [](Senses& s) {
+                     s.gapAhead[1] = true;
+                     s.uses.push_back({UseKind::Pickup, s.me + glm::vec2(2.0f, -4.0f)});
+                 },
+                 [](const BotIntent& i) {
+                     EXPECT_EQ(i.run, 1.0f);
+                     EXPECT_FALSE(i.jump);
+                 }},
+        PlanCase{"AGapBeforeAFarGoalIsJumped",
+                 [](Senses& s) {
+                     s.gapAhead[1] = true;
+                     s.uses.push_back({UseKind::Pickup, s.me + glm::vec2(9.0f, -4.0f)});
+                 },
+                 [](const BotIntent& i) { EXPECT_TRUE(i.jump); }},
         PlanCase{"RoundTopCloseByIsStomped",
                  [](Senses& s) { s.enemies.push_back(enemyAt(s.me + glm::vec2(-1.5f, 0.0f), true)); },
                  [](const BotIntent& i) {
