@@ -6,6 +6,7 @@
 #include "enemies/Enemy.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/media/Camera.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/ui/Button.h"
 #include "player/PlayerCtrl.h"
@@ -72,14 +73,27 @@ Senses look(Scene& scene) {
     if (GameObject* countdown = scene.find("ChallengeCountdown"))
         senses.challengeRunning = countdown->activeInHierarchy();
 
+    // The screen: what the camera shows (everything, in a scene without one).
+    const Camera* camera = nullptr;
+    for (const GameObject* o : scene.objects())
+        if (o->activeInHierarchy() && (camera = o->GetComponent<Camera>())) break;
+    auto onScreen = [&](glm::vec2 p) {
+        if (!camera) return true;
+        const glm::vec2 d = p - flat(camera->gameObject());
+        const glm::vec2 half = camera->halfExtents();
+        return std::abs(d.x) <= half.x && std::abs(d.y) <= half.y;
+    };
+
     const LayerMask floor = Physics2D::GetMask(scene, {"Floor"});
     const glm::vec2 eye = senses.me + glm::vec2(0.0f, 0.1f);
     for (GameObject* o : scene.objects()) {
         if (!o->activeInHierarchy()) continue;
         if (const auto* enemy = o->GetComponent<Enemy>()) {
+            if (!onScreen(flat(*o))) continue;
             senses.enemies.push_back(
                 {flat(*o), clearLine(scene, eye, flat(*o), floor), !sharp(enemy->kind), false});
         } else if (o->GetComponent<BossHealth>()) {
+            if (!onScreen(flat(*o))) continue;
             senses.enemies.push_back({flat(*o), clearLine(scene, eye, flat(*o), floor), false, true});
         } else if (const auto* card = o->GetComponent<BuffObj>()) {
             if (card->alive) senses.uses.push_back({UseKind::Pickup, flat(*o)});

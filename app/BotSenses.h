@@ -1,6 +1,6 @@
 #pragma once
 // What the bot sees of a frame, taken the way a player takes it in: the witch and where she
-// stands, the enemies on screen (and whether a wall hides them), the things in the level she can
+// stands, the enemies on the camera's screen (and whether a wall hides them), the things in the level she can
 // use (an upgrade card, a closed chest and its price, a challenge flag, a dormant turret with its
 // prompt), the buttons on screen now, her money on the HUD and the terrain just ahead of her
 // (floor rays on the scene's physics, as her own floor rays see it).
