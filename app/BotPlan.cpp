@@ -7,16 +7,16 @@
 namespace hex {
 namespace {
 
-constexpr float kSight = 14.0f;       // fire range it bothers with
-constexpr float kKeepAway = 2.5f;     // it backs off from sharp enemies closer than this
-constexpr float kStompReach = 2.2f;   // a round-topped enemy this close is jumped on
-constexpr float kGroupRadius = 3.0f;  // enemies this close together make a group
-constexpr int kGroupSize = 3;         // worth a bomb
-constexpr float kBombRange = 9.0f;    // a bomb's throw it trusts
-constexpr float kBombCooldown = 4.0f; // seconds between its throws
-constexpr int kBombHold = 8;          // frames the skill stick is held before letting go
-constexpr float kArrive = 0.5f;       // close enough to a goal to use it
-constexpr float kUseReachY = 2.5f;
+constexpr float kSight = 14.0f;        // fire range it bothers with
+constexpr float kKeepAway = 2.5f;      // it backs off from sharp enemies closer than this
+constexpr float kStompReach = 2.2f;    // a round-topped enemy this close is jumped on
+constexpr float kGroupRadius = 3.0f;   // enemies this close together make a group
+constexpr int kGroupSize = 3;          // worth a bomb
+constexpr float kBombRange = 9.0f;     // a bomb's throw it trusts
+constexpr float kBombCooldown = 4.0f;  // seconds between its throws
+constexpr int kBombHold = 8;           // frames the skill stick is held before letting go
+constexpr float kArrive = 0.5f;        // close enough to a goal to use it
+constexpr float kUseReachY = 2.5f;     // and this close up or down
 constexpr float kRepeat = 0.5f;        // seconds between two presses of the same thing
 constexpr float kJumpGap = 0.35f;      // seconds between two jumps (the second one in the air)
 constexpr float kStillDistance = 1.0f; // moving sideways less than this ...
@@ -47,10 +47,10 @@ BotPlan::Goal BotPlan::chooseGoal(const Senses& senses) const {
     for (const SeenUse& use : senses.uses) {
         if (use.kind == UseKind::Box && use.price > senses.money) continue;
         if (use.kind == UseKind::BossChallenge && !sawEnd_ && seconds() < kBossAfter) continue;
-        const bool given_up = std::any_of(dropped_.begin(), dropped_.end(), [&](const Dropped& d) {
+        const bool givenUp = std::any_of(dropped_.begin(), dropped_.end(), [&](const Dropped& d) {
             return d.until > seconds() && length(d.where - use.position) < 0.5f;
         });
-        if (given_up) continue;
+        if (givenUp) continue;
         const glm::vec2 d = use.position - senses.me;
         const float cost = std::abs(d.x) + 2.0f * std::abs(d.y);
         if (cost < best) {

@@ -90,11 +90,11 @@ Senses look(Scene& scene) {
         if (!o->activeInHierarchy()) continue;
         if (const auto* enemy = o->GetComponent<Enemy>()) {
             if (!onScreen(flat(*o))) continue;
-            senses.enemies.push_back(
-                {flat(*o), clearLine(scene, eye, flat(*o), floor), !sharp(enemy->kind), false});
+            senses.enemies.push_back({flat(*o), clearLine(scene, eye, flat(*o), floor), !sharp(enemy->kind)});
         } else if (o->GetComponent<BossHealth>()) {
             if (!onScreen(flat(*o))) continue;
-            senses.enemies.push_back({flat(*o), clearLine(scene, eye, flat(*o), floor), false, true});
+            senses.enemies.push_back(
+                {flat(*o), clearLine(scene, eye, flat(*o), floor), false}); // never landed on
         } else if (const auto* card = o->GetComponent<BuffObj>()) {
             if (card->alive) senses.uses.push_back({UseKind::Pickup, flat(*o)});
         } else if (const auto* box = o->GetComponent<ObjBox>()) {

@@ -16,7 +16,6 @@ struct SeenEnemy {
     glm::vec2 position{0.0f};
     bool visible = false;   // no wall between her and it
     bool stompable = false; // round on top: landing on it hurts it, not her
-    bool boss = false;
 };
 
 enum class UseKind { Pickup, Box, Survival, BossChallenge, Turret };

@@ -23,7 +23,7 @@ Senses standing() {
 }
 
 SeenEnemy enemyAt(glm::vec2 at, bool stompable, bool visible = true) {
-    return {at, visible, stompable, false};
+    return {at, visible, stompable};
 }
 
 struct PlanCase {
