@@ -1,6 +1,7 @@
-// The playing bot on the sandbox, the run tally it is judged by, and `--runs` on the command
-// line: the bot takes upgrades, buys a box and kills; deaths, challenges and standing still are
+// The playing bot on the sandbox, what it sees there, the run tally it is judged by, and `--runs` on the
+// command line: the bot takes upgrades, buys a box and kills; deaths, challenges and standing still are
 // counted where and when they happen; a seed replays the same lines.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Bot.h"
+#include "app/BotSenses.h"
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
 #include "app/RunTally.h"
@@ -90,6 +92,42 @@ TEST(PlayingBot, WakesTheDormantTurretAndOutlastsTheBossOnTheSandbox) {
     run.play(kFrame);
     EXPECT_EQ(run.scene->reloadCount(), deaths + 1);
     EXPECT_EQ(run.tally.deathTimes.size(), deaths);
+}
+
+TEST(BotSenses, FromTheStartItSeesTheTrainingGroundAndOnlyTheScreensEnemies) {
+    SandboxRun run(BotKind::Idle, 1);
+    run.play(0.5f);
+    const Senses senses = look(*run.scene);
+    ASSERT_TRUE(senses.havePlayer);
+    EXPECT_TRUE(senses.onFloor);
+    EXPECT_EQ(senses.money, 400);
+    EXPECT_FALSE(senses.wallAhead[1]);
+    EXPECT_FALSE(senses.gapAhead[1]);
+    EXPECT_FALSE(senses.challengeRunning);
+    EXPECT_TRUE(senses.buttons.empty()); // she stands in no trigger yet
+    std::map<UseKind, int> uses;
+    for (const SeenUse& use : senses.uses)
+        ++uses[use.kind];
+    EXPECT_EQ(uses[UseKind::Pickup], 6);
+    EXPECT_GE(uses[UseKind::Box], 2);
+    EXPECT_EQ(uses[UseKind::Survival], 1);
+    EXPECT_EQ(uses[UseKind::BossChallenge], 1);
+    EXPECT_EQ(uses[UseKind::Turret], 1);
+    for (const SeenEnemy& e : senses.enemies)
+        EXPECT_LT(e.position.x, 30.0f); // the arena is off screen
+}
+
+TEST(BotSenses, AtTheArenasEndTheWallIsAheadOnlyOnItsSide) {
+    SandboxRun run(BotKind::Idle, 1);
+    run.play(0.1f);
+    run.scene->find("Player")->transform().setPosition({142.2f, 3.75f, 0.0f});
+    run.play(0.5f);
+    const Senses senses = look(*run.scene);
+    ASSERT_GT(senses.me.x, 141.5f);
+    EXPECT_TRUE(senses.onFloor);
+    EXPECT_TRUE(senses.wallAhead[1]);
+    EXPECT_FALSE(senses.wallAhead[0]);
+    EXPECT_FALSE(senses.gapAhead[0]);
 }
 
 TEST(RunTally, ADeathIsCountedWithItsTimeAndPlace) {
