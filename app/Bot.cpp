@@ -1,10 +1,8 @@
 #include "app/Bot.h"
 
-#include <cmath>
-#include <limits>
-
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
 
 namespace hex {
 
@@ -39,35 +37,24 @@ void Bot::mash(Scene& scene) {
 
 void Bot::play(Scene& scene) {
     Input& input = *scene.system<Input>();
-    GameObject* player = scene.find("Player");
-    if (!player) return;
-    const glm::vec3 me = player->transform().position();
-    const GameObject* target = nullptr;
-    float best = std::numeric_limits<float>::max();
-    for (const GameObject* o : scene.objects()) {
-        if (!o->activeInHierarchy() || o->tag() != "Enemy") continue;
-        const glm::vec3 d = o->transform().position() - me;
-        const float distance = d.x * d.x + d.y * d.y;
-        if (distance < best) {
-            best = distance;
-            target = o;
-        }
+    // A key pressed last frame is let go now, so the next press is a new edge.
+    if (spaceHeld_) input.releaseKey(Key::Space);
+    if (wHeld_) input.releaseKey(Key::W);
+    spaceHeld_ = wHeld_ = false;
+    const Senses senses = look(scene);
+    const BotIntent intent = plan_.decide(senses, rng_);
+    input.setStick(Stick::Left, glm::vec2(intent.run, 0.0f));
+    input.setStick(Stick::Right, intent.aim);
+    input.setStick(Stick::Skill, intent.skill);
+    if (intent.jump) {
+        input.pressKey(Key::Space);
+        spaceHeld_ = true;
     }
-    if (!target) {
-        input.setStick(Stick::Left,
-                       glm::vec2(std::sin(static_cast<float>(frame_) / 120.0f) > 0 ? 1.0f : -1.0f, 0.0f));
-        input.setStick(Stick::Right, glm::vec2(0.0f));
-        return;
+    if (intent.use) {
+        input.pressKey(Key::W);
+        wHeld_ = true;
     }
-    const glm::vec3 d = target->transform().position() - me;
-    const float length = std::sqrt(d.x * d.x + d.y * d.y);
-    // Keep some distance: close in when far, back off when near.
-    const float run =
-        length > 6.0f ? (d.x > 0 ? 1.0f : -1.0f) : (length < 3.0f ? (d.x > 0 ? -1.0f : 1.0f) : 0.0f);
-    input.setStick(Stick::Left, glm::vec2(run, 0.0f));
-    input.setStick(Stick::Right, length > 0 ? glm::vec2(d.x / length, d.y / length) : glm::vec2(0.0f));
-    if (frame_ % 50 == 0) input.pressKey(Key::Space);
-    if (frame_ % 50 == 5) input.releaseKey(Key::Space);
+    if (intent.press >= 0) senses.buttons.at(static_cast<std::size_t>(intent.press)).button->Press();
 }
 
 } // namespace hex

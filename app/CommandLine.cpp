@@ -26,6 +26,14 @@ std::uint32_t seedNumber(const std::string& text) {
     return value;
 }
 
+std::uint32_t runCount(const std::string& text) {
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value == 0)
+        throw UsageError("--runs expects a whole number from 1 to 4294967295, got \"" + text + "\"");
+    return value;
+}
+
 } // namespace
 
 std::filesystem::path bundledScene() {
@@ -37,8 +45,10 @@ const char* usageText() {
            "  hexgun                          play the bundled scene in a window\n"
            "  hexgun --scene PATH             play another scene\n"
            "  hexgun headless [--seconds S] [--frame-time DT] [--seed N] [--bot idle|random|play]\n"
-           "                  [--scene PATH] [--screenshot FILE.png]\n"
+           "                  [--scene PATH] [--screenshot FILE.png] [--runs N]\n"
            "                                  run without a window; print one JSON summary line\n"
+           "                                  (with --runs, one per seed from --seed on and the\n"
+           "                                  balance report)\n"
            "  hexgun scenario FILE.json       run a scripted scenario; print one JSON line per dump\n";
 }
 
@@ -80,12 +90,17 @@ Command parseCommandLine(const std::vector<std::string>& args) {
             const auto bot = botFromName(name);
             if (!bot) throw UsageError("--bot expects idle, random or play, got \"" + name + "\"");
             command.headless.bot = *bot;
+        } else if (headless && flag == "--runs") {
+            command.headless.runs = runCount(value());
         } else if (headless && flag == "--screenshot") {
             command.headless.screenshot = value();
         } else {
             throw UsageError("unknown argument \"" + flag + "\"");
         }
     }
+    if (command.headless.runs > 1 && !command.headless.screenshot.empty())
+        throw UsageError("--screenshot takes a single run, not --runs " +
+                         std::to_string(command.headless.runs));
     return command;
 }
 

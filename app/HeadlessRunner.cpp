@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/BotReport.h"
 #include "app/GameSetup.h"
 #include "app/RunTally.h"
 #include "platform/serial/Codecs.h"
@@ -18,27 +19,28 @@
 
 namespace hex {
 
-void runHeadless(const HeadlessOptions& options, std::ostream& out) {
-#ifndef HEXGUN_WITH_SDL
-    if (!options.screenshot.empty())
-        throw std::runtime_error("--screenshot needs a build with the SDL backends (HEXGUN_WITH_SDL)");
-#endif
+namespace {
+
+// Plays one seed; returns its tally and writes its summary line's fields into `summary`.
+RunTally playOne(const HeadlessOptions& options, std::uint32_t seed, nlohmann::json& summary) {
     SceneLoader loader(gameTypes());
     auto file = loader.loadScene(options.scene);
-    auto scene = startScene(file, options.seed);
-    Bot bot(options.bot, options.seed);
+    auto scene = startScene(file, seed);
+    Bot bot(options.bot, seed, options.frameTime);
     RunTally tally;
 
     const auto frames = static_cast<long>(std::ceil(options.seconds / options.frameTime - 1e-6));
     std::vector<double> frameMicros;
     frameMicros.reserve(static_cast<std::size_t>(std::max(frames, 0L)));
-    for (long i = 0; i < frames; ++i) {
+    long played = 0;
+    while (played < frames && !tally.won) {
         bot.drive(*scene);
         const auto begin = std::chrono::steady_clock::now();
         runFrame(*scene, *file, options.frameTime);
         frameMicros.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
-        tally.observe(*scene);
+        ++played;
+        tally.observe(*scene, static_cast<float>(static_cast<double>(played) * options.frameTime));
     }
     std::sort(frameMicros.begin(), frameMicros.end());
     const double median = frameMicros.empty() ? 0.0 : frameMicros[frameMicros.size() / 2];
@@ -46,21 +48,19 @@ void runHeadless(const HeadlessOptions& options, std::ostream& out) {
     long active = 0;
     for (const GameObject* o : scene->objects())
         active += o->activeInHierarchy() ? 1 : 0;
-    nlohmann::json summary{{"mode", "headless"},
-                           {"scene", file->file},
-                           {"seed", options.seed},
-                           {"frames", frames},
-                           {"frameTime", floatToJson(options.frameTime)},
-                           {"gameTime", floatToJson(scene->time())},
-                           {"physicsSteps", scene->clock().physicsSteps},
-                           {"objects", scene->objects().size()},
-                           {"activeObjects", active},
-                           {"restarts", scene->reloadCount()},
-                           {"kills", tally.kills},
-                           {"hitsTaken", tally.hitsTaken},
-                           {"moneyEarned", tally.moneyEarned},
-                           {"frameMicrosMedian", std::round(median * 10) / 10},
-                           {"frameMicrosP99", std::round(p99 * 10) / 10}};
+    summary = {{"mode", "headless"},
+               {"scene", file->file},
+               {"seed", seed},
+               {"frames", played},
+               {"frameTime", floatToJson(options.frameTime)},
+               {"gameTime", floatToJson(scene->time())},
+               {"physicsSteps", scene->clock().physicsSteps},
+               {"objects", scene->objects().size()},
+               {"activeObjects", active},
+               {"restarts", scene->reloadCount()}};
+    summary.update(runFields(tally));
+    summary["frameMicrosMedian"] = std::round(median * 10) / 10;
+    summary["frameMicrosP99"] = std::round(p99 * 10) / 10;
     if (GameObject* player = scene->find("Player"))
         summary["playerPosition"] = FieldCodec<glm::vec3>::write(player->transform().position());
 #ifdef HEXGUN_WITH_SDL
@@ -69,7 +69,24 @@ void runHeadless(const HeadlessOptions& options, std::ostream& out) {
         summary["screenshot"] = options.screenshot.string();
     }
 #endif
-    out << summary.dump() << '\n';
+    return tally;
+}
+
+} // namespace
+
+void runHeadless(const HeadlessOptions& options, std::ostream& out) {
+#ifndef HEXGUN_WITH_SDL
+    if (!options.screenshot.empty())
+        throw std::runtime_error("--screenshot needs a build with the SDL backends (HEXGUN_WITH_SDL)");
+#endif
+    std::vector<SeededRun> runs;
+    for (std::uint32_t i = 0; i < options.runs; ++i) {
+        const std::uint32_t seed = options.seed + i; // wraps past the top, as seeds may
+        nlohmann::json line;
+        runs.push_back({seed, playOne(options, seed, line)});
+        out << line.dump() << '\n';
+    }
+    if (options.runs > 1) out << balanceReport(runs).dump() << '\n';
 }
 
 } // namespace hex

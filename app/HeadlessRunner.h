@@ -1,6 +1,8 @@
 #pragma once
 // `hexgun headless`: runs a scene without a window for a number of seconds of fixed frames,
-// with a bot on the controls, and prints one JSON summary line.
+// with a bot on the controls, and prints one JSON summary line. With several runs it plays the
+// seeds seed, seed + 1, ... one after the other, prints one line per seed and then the balance
+// report (BotReport). A run ends early when the boss challenge is won: the game stops there.
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -14,6 +16,7 @@ struct HeadlessOptions {
     float seconds = 10.0f;
     float frameTime = 1.0f / 60.0f;
     std::uint32_t seed = 1;
+    std::uint32_t runs = 1;
     BotKind bot = BotKind::Play;
     std::filesystem::path scene;
     std::filesystem::path screenshot; // empty: none
