@@ -100,6 +100,31 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"Nothing", FillDirection::Horizontal, 0.0f, {}, {{200, 200}, {105, 105}}}),
     [](const auto& c) { return std::string(c.param.name); });
 
+TEST_F(Painting, TouchControlsTheCanvasHidesAreLeftOutWithTheirIcons) {
+    GameObject& ui = t.scene.createObject("UI");
+    Canvas* canvas = ui.AddComponent<Canvas>();
+    canvas->referenceSize = glm::vec2(kSize);
+    GameObject& control = t.scene.createObject("Jump", &ui.transform());
+    Image* back = control.AddComponent<Image>();
+    back->size = {200.0f, 200.0f};
+    back->color = {1.0f, 0.0f, 0.0f, 1.0f};
+    back->touchControl = true;
+    GameObject& icon = t.scene.createObject("Icon", &control.transform());
+    Image* mark = icon.AddComponent<Image>();
+    mark->size = {50.0f, 50.0f};
+    mark->color = {0.0f, 1.0f, 0.0f, 1.0f};
+    t.scene.awaken(ui);
+    const SDL_Color kGreen{0, 255, 0, 255};
+    canvas->touchControlsShown = true;
+    sdl::SurfacePtr picture = draw();
+    EXPECT_TRUE(sameColour(colourAt(*picture, 120, 120), kRed));
+    EXPECT_TRUE(sameColour(colourAt(*picture, 200, 200), kGreen));
+    canvas->touchControlsShown = false;
+    picture = draw();
+    EXPECT_FALSE(sameColour(colourAt(*picture, 120, 120), kRed));
+    EXPECT_FALSE(sameColour(colourAt(*picture, 200, 200), kGreen)) << "the icon goes with its control";
+}
+
 TEST_F(Painting, HalfTurnAboutYDrawsLikeFlipX) {
     GameObject& witch = sprite("Witch", "witch/idle0");
     const sdl::SurfacePtr facingRight = draw();
