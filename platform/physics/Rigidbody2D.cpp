@@ -1,12 +1,16 @@
 #include "platform/physics/Rigidbody2D.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/serial/FieldEntries.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/serial/Describe.h"
+#include "platform/serial/FieldEntries.h"
 
 namespace hex {
 
@@ -74,6 +78,16 @@ void Rigidbody2D::setBodyType(BodyType2D type) {
 
 glm::vec2 Rigidbody2D::position() const {
     return body_ ? Physics2D::of(scene()).world().position(body_) : poseOf(transform()).position;
+}
+
+Pose2D Rigidbody2D::drawnPose(float progress) const {
+    const Pose2D now = poseOf(transform());
+    if (now != stepTo_) return now;
+    const float t = std::clamp(progress, 0.0f, 1.0f);
+    // The short way round: a body turning past a half turn must not spin back the long way.
+    const float turn = std::remainder(stepTo_.angle - stepFrom_.angle, 2.0f * glm::pi<float>());
+    return {stepFrom_.position + (stepTo_.position - stepFrom_.position) * t,
+            stepTo_.angle - turn * (1.0f - t)};
 }
 
 void Rigidbody2D::AddForce(glm::vec2 force) {
