@@ -211,6 +211,36 @@ TEST(Camera, ShakeStaysInsideTheLevelAndAWeakerOneDoesNotCutAStrongerShort) {
     EXPECT_THROW(camera.Shake(1.0f, 0.0f), std::invalid_argument);
 }
 
+TEST(CameraShaker, ShakesEveryCameraEachTimeItsObjectComesIntoPlay) {
+    SceneFromText s = sceneFromText(R"([{"name": "Player", "position": [50, 25]},
+        {"name": "Camera", "components": [{"type": "Camera", "follow": "/Player", "size": 5, "aspect": 2, "smoothTime": 0}]},
+        {"name": "Blast", "active": false, "components": [{"type": "CameraShaker", "strength": 0.5, "seconds": 0.25}]}])");
+    s.scene->frame(kFrame);
+    GameObject& blast = s.object("/Blast");
+    for (int blastNumber = 0; blastNumber < 2; ++blastNumber) {
+        SCOPED_TRACE(blastNumber);
+        blast.SetActive(true);
+        float widest = 0.0f;
+        for (int i = 0; i < 16; ++i) {
+            s.scene->frame(kFrame);
+            widest = std::max(widest, std::abs(view(s).x - 50.0f));
+        }
+        EXPECT_GT(widest, 0.1f);
+        EXPECT_EQ(view(s), glm::vec2(50, 25));
+        blast.SetActive(false); // back to its pool
+    }
+}
+
+TEST(CameraShaker, NegativeStrengthOrNoLengthAreSceneErrors) {
+    for (const char* fields : {R"("strength": -1, "seconds": 1)", R"("strength": 1, "seconds": 0)"}) {
+        SCOPED_TRACE(fields);
+        EXPECT_THROW(
+            sceneFromText(std::string(R"([{"name": "Blast", "components": [{"type": "CameraShaker", )") +
+                          fields + "}]}]"),
+            SceneError);
+    }
+}
+
 TEST(Camera, BadViewOrBoundsAreSceneErrors) {
     const char* bad[] = {
         R"("size": 0)",      R"("aspect": -1)",      R"("smoothTime": -0.1)", R"("boundsMin": [0, 60])",
