@@ -57,6 +57,7 @@ const ComponentType& Camera::type() {
                                        .field("deadZone", &Camera::deadZone)
                                        .field("lookAhead", &Camera::lookAhead)
                                        .field("facing", &Camera::facing)
+                                       .field("facingAxis", &Camera::facingAxis)
                                        .field("shakeScale", &Camera::shakeScale)
                                        .op("Shake", &Camera::Shake)
                                        .done();
@@ -124,8 +125,9 @@ glm::vec2 Camera::aimAt(const GameObject& target) {
     else if (p.y < aimY_ - deadZone)
         aimY_ = p.y + deadZone;
     if (const GameObject* looks = facing.get()) {
-        const float right = looks->transform().right().x;
-        if (right != 0.0f) ahead_ = right > 0.0f ? 1.0f : -1.0f;
+        const Transform& t = looks->transform();
+        const float sideways = t.right().x * facingAxis.x + t.up().x * facingAxis.y;
+        if (std::abs(sideways) >= kTurnDistance) ahead_ = sideways > 0.0f ? 1.0f : -1.0f;
     } else if (std::abs(p.x - lastTargetX_) >= kTurnDistance) {
         ahead_ = p.x > lastTargetX_ ? 1.0f : -1.0f;
     }

@@ -51,6 +51,7 @@ public:
     float deadZone = 0.0f;  // world units the target may rise or fall before the view follows
     float lookAhead = 0.0f; // world units
     ObjectRef facing;       // unset: look ahead the way the target moves
+    glm::vec2 facingAxis{1.0f, 0.0f};
     float shakeScale = 1.0f;
 
     // Half the view's width and height, in world units.

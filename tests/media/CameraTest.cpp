@@ -151,16 +151,38 @@ TEST(Camera, LooksAheadTheWayTheTargetLastMoved) {
     }
 }
 
-TEST(Camera, LooksAheadTheWayItsFacingObjectFaces) {
+TEST(Camera, LooksAheadTheWayItsFacingObjectPoints) {
+    struct Case {
+        const char* name;
+        glm::vec2 axis;
+        glm::vec3 turn; // of the facing object, Euler degrees
+        float viewX;
+    };
+    // In order: a case whose axis points straight up keeps the way the one before it set.
+    const Case cases[] = {
+        {"RightAxisUnturned", {1, 0}, {0, 0, 0}, 53},
+        {"RightAxisHalfTurnAboutY", {1, 0}, {0, 180, 0}, 47}, // a sprite mirrored to face left
+        {"LeftFacingArtMirrored", {-1, 0}, {0, 180, 0}, 53},  // art drawn facing left, turned right
+        {"GunAimedDownLeft", {0, 1}, {0, 0, 135}, 47},        // a barrel drawn pointing up
+        {"GunAimedStraightUpKeepsTheLastWay", {0, 1}, {0, 0, 0}, 47},
+    };
     SceneFromText s =
-        sceneFromText(R"([{"name": "Player", "position": [50, 25], "children": [{"name": "Sprite"}]},
-        {"name": "Camera", "components": [{"type": "Camera", "follow": "/Player", "facing": "/Player/Sprite",
+        sceneFromText(R"([{"name": "Player", "position": [50, 25], "children": [{"name": "Gun"}]},
+        {"name": "Camera", "components": [{"type": "Camera", "follow": "/Player", "facing": "/Player/Gun",
             "size": 5, "aspect": 2, "smoothTime": 0, "lookAhead": 3}]}])");
     s.scene->frame(kFrame);
-    EXPECT_EQ(view(s).x, 53.0f);
-    s.object("/Player/Sprite").transform().setRotation(eulerDegrees(0.0f, 180.0f, 0.0f)); // aims left
-    moveTarget(s, {52, 25}); // while running right
-    EXPECT_NEAR(view(s).x, 49.0f, 1e-3f);
+    Camera& camera = s.component<Camera>("/Camera");
+    camera.facingAxis = {0.0f, 1.0f};
+    s.object("/Player/Gun").transform().setRotation(eulerDegrees(0.0f, 0.0f, 90.0f)); // aims left
+    moveTarget(s, {52, 25});                                                          // while running right
+    EXPECT_NEAR(view(s).x, 49.0f, 1e-3f) << "the aim wins over the run";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera.facingAxis = c.axis;
+        s.object("/Player/Gun").transform().setRotation(eulerDegrees(c.turn));
+        moveTarget(s, {50, 25});
+        EXPECT_NEAR(view(s).x, c.viewX, 1e-3f);
+    }
 }
 
 struct ShakeCase {
