@@ -103,6 +103,8 @@ void Rigidbody2D::MovePosition(glm::vec2 target) {
 }
 
 void Rigidbody2D::OnEnable() {
+    // Back in play (from a pool): drawn where it stands, not along its last step before it left.
+    stepFrom_ = stepTo_ = poseOf(transform());
     Physics2D::of(scene()).bodyEnabled(*this);
 }
 void Rigidbody2D::OnDisable() {

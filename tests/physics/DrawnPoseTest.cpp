@@ -63,6 +63,15 @@ TEST(DrawnPose, ABodyPlacedByCodeIsDrawnWhereItWasPutAndGlidesOnFromThere) {
     }
 }
 
+TEST(DrawnPose, ABodyBackInPlayWhereItLeftIsNotDrawnAlongItsLastStep) {
+    Glider g;
+    g.t.scene.frame(0.01f); // half way between two steps
+    GameObject& box = g.body->gameObject();
+    box.SetActive(false);
+    box.SetActive(true); // a pool takes it back out where it was
+    EXPECT_EQ(g.drawnX(), g.t.at(box).x);
+}
+
 TEST(DrawnPose, ATurningBodyTurnsTheShortWayPastAHalfTurn) {
     PhysicsScene t({0.0f, 0.0f});
     GameObject& o = t.object("wheel");
