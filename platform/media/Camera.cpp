@@ -79,6 +79,7 @@ void Camera::Awake() {
     atLeastZero("deadZone", deadZone);
     atLeastZero("lookAhead", lookAhead);
     atLeastZero("shakeScale", shakeScale);
+    if (facingAxis == glm::vec2(0.0f)) throw SceneError(where + "facingAxis: must not be [0, 0]");
 }
 
 glm::vec2 Camera::clampToBounds(glm::vec2 c) const {

@@ -12,9 +12,11 @@
 // Two adjustments shape where the camera aims. A vertical dead zone: the aim's height stays put
 // while the target moves up or down within `deadZone` world units of it, and is dragged along by
 // the band's edge beyond that, so a jump does not carry the view up with it. A look-ahead: the
-// aim lies `lookAhead` world units ahead of the target in the way it looks: the way `facing`'s
-// right axis points (a sprite turned toward the aim), or, with no `facing`, the way the target
-// last moved sideways. Both 0 by default: the camera sits on its target.
+// aim lies `lookAhead` world units ahead of the target in the way it looks: the way
+// `facingAxis` (a direction in `facing`'s own xy plane: [1, 0] its right axis, [0, 1] its up
+// axis) points in the world, for an object turned toward the aim (a barrel drawn pointing up, a
+// sprite); an axis pointing straight up or down keeps the last way. With no `facing`, the way
+// the target last moved sideways. Both 0 by default: the camera sits on its target.
 //
 // Shake(strength, seconds) jolts the view for a blast or a hit: it wobbles up to
 // strength * `shakeScale` world units about where it would be, dying away over `seconds`; the
@@ -30,11 +32,9 @@
 #include "platform/core/Handle.h"
 
 namespace hex {
+
 class GameObject;
 class Scene;
-} // namespace hex
-
-namespace hex {
 
 class Camera : public Component {
 public:
@@ -73,7 +73,7 @@ public:
     glm::vec2 worldToScreen(glm::vec2 worldPoint, glm::vec2 screenSize) const;
 
     // A size or aspect of 0 or less, bounds with max below min, or a negative smoothTime,
-    // deadZone, lookAhead or shakeScale is a scene error at load.
+    // deadZone, lookAhead or shakeScale, or a facingAxis of [0, 0] is a scene error at load.
     void Awake();
     void Start() { snapToTarget(); }
     void Update();
