@@ -1,9 +1,11 @@
 #include "player/PlayerHealth.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "foundation/Required.h"
 #include "platform/media/AudioSource.h"
+#include "platform/media/Camera.h"
 #include "platform/serial/Describe.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -24,6 +26,8 @@ const ComponentType& PlayerHealth::type() {
                                        .field("heallADDTimer", &PlayerHealth::heallADDTimer)
                                        .field("bullet", &PlayerHealth::bullet)
                                        .field("red", &PlayerHealth::red)
+                                       .field("hitShake", &PlayerHealth::hitShake)
+                                       .field("hitShakeSeconds", &PlayerHealth::hitShakeSeconds)
                                        .op("Hit", &PlayerHealth::Hit)
                                        .op("HealADD", &PlayerHealth::HealADD)
                                        .op("RestartGame", &PlayerHealth::RestartGame)
@@ -40,6 +44,13 @@ void PlayerHealth::Start() {
     Bullet* sheet = GetComponent<Bullet>();
     requirePart(*this, sheet != nullptr, "the stat sheet (Bullet) on its object");
     bullet = Ref<Bullet>(sheet);
+    if (!(hitShake >= 0.0f))
+        throw std::logic_error(gameObject().path() + ": PlayerHealth.hitShake: must be 0 or more, got " +
+                               std::to_string(hitShake));
+    if (hitShake > 0.0f && !(hitShakeSeconds > 0.0f))
+        throw std::logic_error(gameObject().path() +
+                               ": PlayerHealth.hitShakeSeconds: must be above 0 when hitShake is set, got " +
+                               std::to_string(hitShakeSeconds));
     // The run starts inside the hit cooldown.
     t = time();
 }
@@ -68,6 +79,7 @@ void PlayerHealth::Hit(int hit) {
     t = time();
     health -= hit;
     StartCoroutine(YanchiRed());
+    if (hitShake > 0.0f) Camera::ShakeAll(scene(), hitShake, hitShakeSeconds);
 }
 
 void PlayerHealth::RestartGame() {

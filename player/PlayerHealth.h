@@ -3,7 +3,9 @@
 // comes only through Hit, which ignores hits inside the cooldown after the last accepted one and
 // flashes the red overlay while the hurt sound plays. Health regenerates one point per second of
 // game time, faster with the sheet's heal_lv, and is not capped at healthMax. At zero or below
-// the run restarts: scene 0 is loaded again at the end of the frame.
+// the run restarts: scene 0 is loaded again at the end of the frame. An accepted hit also jolts
+// the view: every active camera shakes by `hitShake` world units over `hitShakeSeconds`
+// (0: no shake).
 //
 // Needs, set in the scene: `ss`, `num` and `red`; on the same object a Bullet and, for the hurt
 // sound, an AudioSource. A missing one is a std::logic_error naming the object and the field.
@@ -31,6 +33,8 @@ public:
     float heallADDTimer = 0.0f; // regeneration accumulator, points
     Ref<Bullet> bullet;         // the stat sheet on this object, found before the first frame
     Ref<Image> red;             // full-screen overlay, transparent while no hit shows
+    float hitShake = 0.0f;      // world units, before the camera's shakeScale
+    float hitShakeSeconds = 0.0f;
 
     void Start();
     void Update();

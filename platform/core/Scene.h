@@ -75,6 +75,13 @@ public:
     float realTime() const { return static_cast<float>(toSeconds(clock_.real)); }
     float fixedDeltaTime() const { return static_cast<float>(toSeconds(clock_.step)); }
     float timeScale() const { return clock_.timeScale; }
+    // How far the game clock has run from the last physics step toward the next, 0..1: what
+    // the drawing blends body poses by.
+    float stepProgress() const {
+        return clock_.step > 0 ? static_cast<float>(static_cast<double>(clock_.accumulator) /
+                                                    static_cast<double>(clock_.step))
+                               : 0.0f;
+    }
     void setTimeScale(float scale) { clock_.timeScale = scale < 0.0f ? 0.0f : scale; }
     const Clock& clock() const { return clock_; }
 

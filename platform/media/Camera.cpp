@@ -1,6 +1,8 @@
 #include "platform/media/Camera.h"
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 
 #include "platform/core/Scene.h"
 #include "platform/serial/Describe.h"
@@ -29,6 +31,13 @@ glm::vec2 smoothDamp(glm::vec2 current, glm::vec2 target, glm::vec2& velocity, f
     return out;
 }
 
+// Sideways moves shorter than this in a frame (a body settling on the floor) do not turn the
+// look-ahead around.
+constexpr float kTurnDistance = 1e-3f;
+// Radians per second of the shake's wobble on each axis: quick enough to read as a jolt, not a
+// sway, and unequal so the view does not trace a line.
+constexpr float kWobbleX = 47.0f, kWobbleY = 59.0f;
+
 float clampAxis(float c, float half, float lo, float hi) {
     if (hi - lo <= 2.0f * half) return (lo + hi) * 0.5f;
     return std::clamp(c, lo + half, hi - half);
@@ -45,6 +54,12 @@ const ComponentType& Camera::type() {
                                        .field("smoothTime", &Camera::smoothTime)
                                        .field("boundsMin", &Camera::boundsMin)
                                        .field("boundsMax", &Camera::boundsMax)
+                                       .field("deadZone", &Camera::deadZone)
+                                       .field("lookAhead", &Camera::lookAhead)
+                                       .field("facing", &Camera::facing)
+                                       .field("facingAxis", &Camera::facingAxis)
+                                       .field("shakeScale", &Camera::shakeScale)
+                                       .op("Shake", &Camera::Shake)
                                        .done();
     return d.type;
 }
@@ -57,6 +72,14 @@ void Camera::Awake() {
         throw SceneError(where + "smoothTime: must be 0 or more, got " + std::to_string(smoothTime));
     if (!(boundsMax.x >= boundsMin.x && boundsMax.y >= boundsMin.y))
         throw SceneError(where + "boundsMax: lies below boundsMin on some axis");
+    const auto atLeastZero = [&](const char* field, float value) {
+        if (!(value >= 0.0f))
+            throw SceneError(where + field + ": must be 0 or more, got " + std::to_string(value));
+    };
+    atLeastZero("deadZone", deadZone);
+    atLeastZero("lookAhead", lookAhead);
+    atLeastZero("shakeScale", shakeScale);
+    if (facingAxis == glm::vec2(0.0f)) throw SceneError(where + "facingAxis: must not be [0, 0]");
 }
 
 glm::vec2 Camera::clampToBounds(glm::vec2 c) const {
@@ -70,21 +93,71 @@ void Camera::Update() {
 }
 
 void Camera::step(float dt) {
-    glm::vec2 next = center();
+    const glm::vec2 rest = center() - shaken_;
+    glm::vec2 next = rest;
     if (const GameObject* target = follow.get())
-        next =
-            smoothDamp(next, glm::vec2(target->transform().position()) + offset, velocity_, smoothTime, dt);
+        next = smoothDamp(rest, aimAt(*target), velocity_, smoothTime, dt);
     const glm::vec2 held = clampToBounds(next);
     // Pressing against a bound must not wind up speed that would carry the view on later.
     if (held.x != next.x) velocity_.x = 0.0f;
     if (held.y != next.y) velocity_.y = 0.0f;
-    moveTo(held);
+    const glm::vec2 shaken = clampToBounds(held + shakeOffset(dt));
+    shaken_ = shaken - held;
+    moveTo(shaken);
 }
 
 void Camera::snapToTarget() {
-    velocity_ = glm::vec2(0.0f);
+    velocity_ = shaken_ = glm::vec2(0.0f);
     const GameObject* target = follow.get();
-    moveTo(clampToBounds(target ? glm::vec2(target->transform().position()) + offset : center()));
+    if (!target) {
+        moveTo(clampToBounds(center()));
+        return;
+    }
+    const glm::vec2 p = glm::vec2(target->transform().position()) + offset;
+    aimY_ = p.y;
+    lastTargetX_ = p.x;
+    moveTo(clampToBounds(aimAt(*target)));
+}
+
+glm::vec2 Camera::aimAt(const GameObject& target) {
+    const glm::vec2 p = glm::vec2(target.transform().position()) + offset;
+    if (p.y > aimY_ + deadZone)
+        aimY_ = p.y - deadZone;
+    else if (p.y < aimY_ - deadZone)
+        aimY_ = p.y + deadZone;
+    if (const GameObject* looks = facing.get()) {
+        const Transform& t = looks->transform();
+        const float sideways = t.right().x * facingAxis.x + t.up().x * facingAxis.y;
+        if (std::abs(sideways) >= kTurnDistance) ahead_ = sideways > 0.0f ? 1.0f : -1.0f;
+    } else if (std::abs(p.x - lastTargetX_) >= kTurnDistance) {
+        ahead_ = p.x > lastTargetX_ ? 1.0f : -1.0f;
+    }
+    lastTargetX_ = p.x;
+    return {p.x + ahead_ * lookAhead, aimY_};
+}
+
+void Camera::Shake(float strength, float seconds) {
+    if (!(strength >= 0.0f && seconds > 0.0f))
+        throw std::invalid_argument(gameObject().path() + ": Camera.Shake: needs a strength of 0 or more and "
+                                                          "seconds above 0");
+    const float now = shakeLeft_ > 0.0f ? shakeStrength_ * shakeLeft_ / shakeLength_ : 0.0f;
+    if (strength < now) return;
+    shakeStrength_ = strength;
+    shakeLeft_ = shakeLength_ = seconds;
+}
+
+void Camera::ShakeAll(Scene& scene, float strength, float seconds) {
+    for (GameObject* o : scene.objects())
+        if (Camera* camera = o->GetComponent<Camera>(); camera && camera->isActiveAndEnabled())
+            camera->Shake(strength, seconds);
+}
+
+glm::vec2 Camera::shakeOffset(float dt) {
+    if (shakeLeft_ <= 0.0f) return glm::vec2(0.0f);
+    shakeClock_ += dt;
+    shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
+    const float amplitude = shakeStrength_ * shakeScale * shakeLeft_ / shakeLength_;
+    return amplitude * glm::vec2(std::sin(shakeClock_ * kWobbleX), std::sin(shakeClock_ * kWobbleY));
 }
 
 glm::vec2 Camera::screenToWorld(glm::vec2 p, glm::vec2 screenSize) const {

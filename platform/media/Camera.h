@@ -9,6 +9,20 @@
 // level's bounds: no edge of the view passes boundsMin / boundsMax, and along an axis where the
 // level is smaller than the view the view is centred on the level. It starts on its target.
 //
+// Two adjustments shape where the camera aims. A vertical dead zone: the aim's height stays put
+// while the target moves up or down within `deadZone` world units of it, and is dragged along by
+// the band's edge beyond that, so a jump does not carry the view up with it. A look-ahead: the
+// aim lies `lookAhead` world units ahead of the target in the way it looks: the way
+// `facingAxis` (a direction in `facing`'s own xy plane: [1, 0] its right axis, [0, 1] its up
+// axis) points in the world, for an object turned toward the aim (a barrel drawn pointing up, a
+// sprite); an axis pointing straight up or down keeps the last way. With no `facing`, the way
+// the target last moved sideways. Both 0 by default: the camera sits on its target.
+//
+// Shake(strength, seconds) jolts the view for a blast or a hit: it wobbles up to
+// strength * `shakeScale` world units about where it would be, dying away over `seconds`; the
+// stronger of two shakes at once wins. `shakeScale` is the player's setting (0 turns shaking
+// off). The wobble never moves what the camera follows toward, and stays inside the bounds.
+//
 // Frame callbacks run in creation order, so a camera that should see this frame's moves of its
 // target's own frame callback comes after the target in the scene. (Moves made by physics are
 // always seen.)
@@ -18,6 +32,9 @@
 #include "platform/core/Handle.h"
 
 namespace hex {
+
+class GameObject;
+class Scene;
 
 class Camera : public Component {
 public:
@@ -31,6 +48,11 @@ public:
     float smoothTime = 0.15f;
     glm::vec2 boundsMin{-1.0e6f};
     glm::vec2 boundsMax{1.0e6f};
+    float deadZone = 0.0f;  // world units the target may rise or fall before the view follows
+    float lookAhead = 0.0f; // world units
+    ObjectRef facing;       // unset: look ahead the way the target moves
+    glm::vec2 facingAxis{1.0f, 0.0f};
+    float shakeScale = 1.0f;
 
     // Half the view's width and height, in world units.
     glm::vec2 halfExtents() const { return {size * aspect, size}; }
@@ -41,11 +63,17 @@ public:
     // Puts the view on its target at once, inside the bounds; the easing restarts from rest.
     void snapToTarget();
 
+    // A jolt of the view; strength in world units before shakeScale, seconds > 0.
+    void Shake(float strength, float seconds);
+    // Shakes every active camera of the scene: what game code calls on a blast or a hit.
+    static void ShakeAll(Scene& scene, float strength, float seconds);
+
     // Screen pixels (y down) of a screen `screenSize` pixels large, to world, and back.
     glm::vec2 screenToWorld(glm::vec2 screenPoint, glm::vec2 screenSize) const;
     glm::vec2 worldToScreen(glm::vec2 worldPoint, glm::vec2 screenSize) const;
 
-    // A size or aspect of 0 or less, or bounds with max below min, is a scene error at load.
+    // A size or aspect of 0 or less, bounds with max below min, or a negative smoothTime,
+    // deadZone, lookAhead or shakeScale, or a facingAxis of [0, 0] is a scene error at load.
     void Awake();
     void Start() { snapToTarget(); }
     void Update();
@@ -53,8 +81,17 @@ public:
 private:
     glm::vec2 center() const;
     void moveTo(glm::vec2 center);
+    // Where the view would sit without shaking, before easing: the target with the dead zone
+    // and the look-ahead applied. Updates the dead zone's height and the last sideways move.
+    glm::vec2 aimAt(const GameObject& target);
+    glm::vec2 shakeOffset(float dt);
 
     glm::vec2 velocity_{0.0f};
+    float aimY_ = 0.0f; // the dead zone's centre
+    float lastTargetX_ = 0.0f;
+    float ahead_ = 1.0f;     // +1 right, -1 left
+    glm::vec2 shaken_{0.0f}; // what the last frame's shake added to the camera's position
+    float shakeStrength_ = 0.0f, shakeLeft_ = 0.0f, shakeLength_ = 0.0f, shakeClock_ = 0.0f;
 };
 
 } // namespace hex

@@ -3,6 +3,7 @@
 #include "platform/media/Animator.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/Camera.h"
+#include "platform/media/CameraShaker.h"
 #include "platform/media/LineRenderer.h"
 #include "platform/media/SpriteRenderer.h"
 #include "platform/serial/TypeRegistry.h"
@@ -15,6 +16,7 @@ void registerMediaTypes(TypeRegistry& registry) {
     registry.add(LineRenderer::type());
     registry.add(AudioSource::type());
     registry.add(Camera::type());
+    registry.add(CameraShaker::type());
 }
 
 } // namespace hex

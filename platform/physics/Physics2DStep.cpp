@@ -67,6 +67,8 @@ void Physics2D::follow(BodyId body, const Pose2D& now, Pose2D& bodySeen, Pose2D&
 
 void Physics2D::pushBody(Rigidbody2D& body, float stepSeconds) {
     const BodyId id = body.body_;
+    // A body the step does not move (static) is drawn where it stands.
+    body.stepFrom_ = body.stepTo_ = poseOf(body.transform());
     follow(id, poseOf(body.transform()), body.bodySeen_, body.transformSeen_);
     if (body.gravityScale != body.appliedGravityScale_) {
         world_.setGravityScale(id, body.gravityScale);
@@ -106,7 +108,7 @@ void Physics2D::pullBody(Rigidbody2D& body) {
     if (now.position != body.bodySeen_.position) setPlanePosition(t, now.position);
     if (now.angle != body.bodySeen_.angle) turnAboutZ(t, now.angle - body.transformSeen_.angle);
     body.bodySeen_ = now;
-    body.transformSeen_ = poseOf(t);
+    body.transformSeen_ = body.stepTo_ = poseOf(t);
 }
 
 } // namespace hex

@@ -1,12 +1,16 @@
 #include "platform/physics/Rigidbody2D.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/serial/FieldEntries.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/serial/Describe.h"
+#include "platform/serial/FieldEntries.h"
 
 namespace hex {
 
@@ -76,6 +80,16 @@ glm::vec2 Rigidbody2D::position() const {
     return body_ ? Physics2D::of(scene()).world().position(body_) : poseOf(transform()).position;
 }
 
+Pose2D Rigidbody2D::drawnPose(float progress) const {
+    const Pose2D now = poseOf(transform());
+    if (now != stepTo_) return now;
+    const float t = std::clamp(progress, 0.0f, 1.0f);
+    // The short way round: a body turning past a half turn must not spin back the long way.
+    const float turn = std::remainder(stepTo_.angle - stepFrom_.angle, 2.0f * glm::pi<float>());
+    return {stepFrom_.position + (stepTo_.position - stepFrom_.position) * t,
+            stepTo_.angle - turn * (1.0f - t)};
+}
+
 void Rigidbody2D::AddForce(glm::vec2 force) {
     if (const BodyId id = liveBody()) Physics2D::of(scene()).world().addForce(id, force);
 }
@@ -89,6 +103,8 @@ void Rigidbody2D::MovePosition(glm::vec2 target) {
 }
 
 void Rigidbody2D::OnEnable() {
+    // Back in play (from a pool): drawn where it stands, not along its last step before it left.
+    stepFrom_ = stepTo_ = poseOf(transform());
     Physics2D::of(scene()).bodyEnabled(*this);
 }
 void Rigidbody2D::OnDisable() {

@@ -62,6 +62,12 @@ public:
     // Where the body is: what the last step (or teleport) left. The transform's position while
     // the body has not joined.
     glm::vec2 position() const;
+    // Where to draw the body between physics steps: `progress` (0..1, Scene::stepProgress) of
+    // the way from the pose the last step began at to the one it ended at, so the drawing runs
+    // one step behind the rules and motion reads smooth at any frame rate. A transform placed by
+    // code since that step (a pooled object put back in play) is drawn where it is: teleports
+    // are never smeared.
+    Pose2D drawnPose(float progress) const;
 
     // Only dynamic bodies respond to forces and impulses; an inactive body ignores them. A force
     // (newtons) acts during the next step only; an impulse changes the velocity at once.
@@ -82,8 +88,9 @@ private:
     BodyId liveBody();
 
     BodyId body_ = 0;
-    Pose2D bodySeen_;      // the body's pose after the last push or pull
-    Pose2D transformSeen_; // the transform's pose at that time
+    Pose2D bodySeen_;          // the body's pose after the last push or pull
+    Pose2D transformSeen_;     // the transform's pose at that time
+    Pose2D stepFrom_, stepTo_; // the transform's pose before and after the last step
     // What the world was last told, to see fields changed by code.
     BodyType2D appliedType_ = BodyType2D::Dynamic;
     float appliedGravityScale_ = 1.0f;

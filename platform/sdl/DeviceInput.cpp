@@ -84,11 +84,13 @@ DeviceRequest DeviceInput::handle(const SDL_Event& e, Scene& scene, const Pointe
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (e.key.repeat) break;
+        if (e.type == SDL_KEYDOWN) useTouch(scene, false);
         for (const KeyBinding& b : kKeyboard)
             if (b.code == e.key.keysym.scancode)
                 setKeySource(inputOf(scene), b.key, b.source, e.type == SDL_KEYDOWN);
         break;
     case SDL_FINGERDOWN:
+        useTouch(scene, true);
         pointerDown(scene, space.fromFinger(e.tfinger.x, e.tfinger.y), e.tfinger.fingerId, Aim::None);
         break;
     case SDL_FINGERMOTION:
@@ -100,12 +102,14 @@ DeviceRequest DeviceInput::handle(const SDL_Event& e, Scene& scene, const Pointe
     case SDL_MOUSEBUTTONDOWN:
         // Touches arrive as fingers; SDL's mouse copies of them would press everything twice.
         if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        useTouch(scene, false);
         if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT)
             pointerDown(scene, space.fromMouse(e.button.x, e.button.y), kMousePointer,
                         e.button.button == SDL_BUTTON_LEFT ? Aim::Right : Aim::Skill);
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        useTouch(scene, false);
         cursor_ = space.fromMouse(e.motion.x, e.motion.y);
         pointerMove(cursor_, kMousePointer);
         break;
@@ -133,6 +137,8 @@ DeviceRequest DeviceInput::handle(const SDL_Event& e, Scene& scene, const Pointe
         break;
     }
     case SDL_CONTROLLERAXISMOTION:
+        // A pad at rest drifts inside its dead zone; only a push means the player took it up.
+        if (std::abs(axisValue(e.caxis.value)) > kGamepadDeadZone) useTouch(scene, false);
         padAxis(scene, e.caxis.which, static_cast<SDL_GameControllerAxis>(e.caxis.axis),
                 axisValue(e.caxis.value));
         break;
@@ -142,6 +148,7 @@ DeviceRequest DeviceInput::handle(const SDL_Event& e, Scene& scene, const Pointe
             return e.type == SDL_CONTROLLERBUTTONDOWN ? DeviceRequest::TogglePause : DeviceRequest::None;
         padButton(scene, e.cbutton.which, static_cast<SDL_GameControllerButton>(e.cbutton.button),
                   e.type == SDL_CONTROLLERBUTTONDOWN);
+        if (e.type == SDL_CONTROLLERBUTTONDOWN) useTouch(scene, false);
         break;
     default:
         break;
@@ -149,7 +156,28 @@ DeviceRequest DeviceInput::handle(const SDL_Event& e, Scene& scene, const Pointe
     return DeviceRequest::None;
 }
 
+void DeviceInput::useTouch(Scene& scene, bool touch) {
+    if (touch == touchInUse_) return;
+    touchInUse_ = touch;
+    if (!touch)
+        for (auto grab = grabs_.begin(); grab != grabs_.end();) {
+            if (grab->first == kMousePointer) {
+                ++grab;
+                continue;
+            }
+            if (TouchStick* stick = grab->second.get()) stick->release();
+            grab = grabs_.erase(grab);
+        }
+    showTouchControls(scene);
+}
+
+void DeviceInput::showTouchControls(Scene& scene) const {
+    for (GameObject* o : scene.objects())
+        if (Canvas* canvas = o->GetComponent<Canvas>()) canvas->touchControlsShown = touchInUse_;
+}
+
 void DeviceInput::pointerDown(Scene& scene, glm::vec2 point, std::int64_t pointer, Aim aim) {
+    showTouchControls(scene); // canvases a reload brought since know nothing yet
     if (pointer == kMousePointer) cursor_ = point;
     const WidgetHit hit = widgetAt(scene, point);
     if (hit.button) {

@@ -15,6 +15,11 @@
 //             stick pressed toward the right stick's direction, or the last aim, or ahead, while
 //             the shoulder is held), Start = pause; controllers may come and go at any time
 //
+// Touch controls (widgets marked touchControl) show only while touch is in use: they start
+// hidden, the first finger shows them (before it is hit tested, so it may land on one), and the
+// first keyboard key, mouse click or motion, or gamepad button or stick past its dead zone hides
+// them again, letting go of the sticks fingers held. While hidden a click anywhere aims.
+//
 // Devices write a stick only when their value changes, and (0, 0) once when let go, so a device
 // at rest never overrides another one. Screen points are pixels of the drawing (high-DPI
 // aware), y down. Main thread only; the scene must have an Input system.
@@ -66,6 +71,11 @@ public:
     // (0, 0), fingers leave their sticks.
     void releaseAll(Scene& scene);
 
+    // Marks every canvas of the scene for whether its touch controls show; the window backend
+    // calls it before drawing, as a reload brings canvases that know nothing of the devices.
+    void showTouchControls(Scene& scene) const;
+    bool touchInUse() const { return touchInUse_; }
+
     // Controllers plugged in (or heard from) and not unplugged since.
     std::size_t controllerCount() const { return pads_.size(); }
 
@@ -78,6 +88,8 @@ private:
 
     // A key is down while any of its physical sources (a bit each) is.
     void setKeySource(Input& input, Key key, std::uint32_t source, bool down);
+    // Switches the touch controls on the first input of a device of the other kind.
+    void useTouch(Scene& scene, bool touch);
     void pointerDown(Scene& scene, glm::vec2 point, std::int64_t pointer, Aim aim);
     void pointerMove(glm::vec2 point, std::int64_t pointer);
     void pointerUp(Scene& scene, std::int64_t pointer);
@@ -96,6 +108,7 @@ private:
     WorldView view_; // the last frame's, for aiming from the character
     glm::vec2 lastAim_{1.0f, 0.0f};
     bool skillHeld_ = false;
+    bool touchInUse_ = false;
 };
 
 } // namespace hex::sdl

@@ -96,6 +96,7 @@ void GameLoop::run(Scene& scene) {
         fitToScreen(scene, pixels);
         fallback.follow(scene, pixels.x / pixels.y, overlay.paused ? 0.0f : scene.deltaTime());
         view = viewOf(scene, fallback, pixels);
+        devices.showTouchControls(scene);
 
         SDL_SetRenderDrawColor(&renderer, 0, 0, 0, 255);
         SDL_RenderClear(&renderer);

@@ -64,12 +64,12 @@ void WidgetPainter::draw(const Scene& scene) {
         if (!o->activeInHierarchy()) continue;
         if (const Canvas* canvas = o->GetComponent<Canvas>(); canvas && canvas->isActiveAndEnabled())
             for (const Transform* child : o->transform().children())
-                visit(child->gameObject());
+                visit(*canvas, child->gameObject());
     }
 }
 
-void WidgetPainter::visit(const GameObject& object) {
-    if (!object.activeInHierarchy()) return;
+void WidgetPainter::visit(const Canvas& canvas, const GameObject& object) {
+    if (!object.activeInHierarchy() || hiddenTouchControl(object, canvas)) return;
     // A button or slider with an Image of its own or on a child (an icon) is drawn by that image.
     bool ownImage = object.GetComponent<Image>() != nullptr;
     for (const Transform* child : object.transform().children())
@@ -80,7 +80,7 @@ void WidgetPainter::visit(const GameObject& object) {
     if (const TouchStick* stick = object.GetComponent<TouchStick>()) drawStick(*stick);
     if (const Text* text = object.GetComponent<Text>()) drawText(*text);
     for (const Transform* child : object.transform().children())
-        visit(child->gameObject());
+        visit(canvas, child->gameObject());
 }
 
 void WidgetPainter::drawImage(const Image& image) {

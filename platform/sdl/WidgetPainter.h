@@ -3,8 +3,8 @@
 // earlier siblings first (the order hit testing takes as "on top"). Images (sprite or plain
 // colour, tinted, cut by their fill amount) and text labels; touch sticks as a base with a knob
 // that follows the finger; buttons and sliders that bring no Image of their own or on a child
-// get a default look (a glass disc, a bar). Canvases must know the screen size
-// (Canvas::screenSize) before drawing.
+// get a default look (a glass disc, a bar). Touch controls the canvas hides are left out. Canvases must know
+// the screen size (Canvas::screenSize) before drawing.
 #include <SDL.h>
 
 #include "platform/sdl/SpriteAtlas.h"
@@ -39,7 +39,7 @@ public:
     glm::vec2 measure(std::string_view text, int pixelSize);
 
 private:
-    void visit(const GameObject& object);
+    void visit(const Canvas& canvas, const GameObject& object);
     void drawImage(const Image& image);
     void drawText(const Text& text);
     void drawButton(const Button& button);

@@ -10,6 +10,7 @@
 #include "platform/media/Animator.h"
 #include "platform/media/LineRenderer.h"
 #include "platform/media/SpriteRenderer.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/sdl/Paint.h"
 
 namespace hex::sdl {
@@ -25,9 +26,34 @@ bool onScreen(glm::vec2 p, float radius, const WorldView& view) {
            p.y - radius <= view.screenSize.y;
 }
 
+// Moves a thing drawn with a body from where the body's transform is to where the body is drawn
+// (Rigidbody2D::drawnPose): the whole subtree of the body shifts and turns with it.
+struct BodyBlend {
+    glm::vec2 from{0.0f}, to{0.0f};
+    glm::vec2 turn{1.0f, 0.0f}; // cos, sin
+
+    BodyBlend() = default;
+    BodyBlend(const Rigidbody2D& body, float progress) {
+        const Pose2D now = poseOf(body.transform()), drawn = body.drawnPose(progress);
+        from = now.position;
+        to = drawn.position;
+        turn = {std::cos(drawn.angle - now.angle), std::sin(drawn.angle - now.angle)};
+    }
+    glm::vec2 direction(glm::vec2 v) const {
+        return {turn.x * v.x - turn.y * v.y, turn.y * v.x + turn.x * v.y};
+    }
+    glm::vec2 point(glm::vec2 p) const { return to + direction(p - from); }
+};
+
+BodyBlend blendOf(const Component& drawn, float progress) {
+    const Rigidbody2D* body = drawn.gameObject().GetComponentInParent<Rigidbody2D>();
+    return body && body->isActiveAndEnabled() ? BodyBlend(*body, progress) : BodyBlend();
+}
+
 } // namespace
 
 void WorldPainter::draw(const Scene& scene, const WorldView& view) {
+    progress_ = scene.stepProgress();
     items_.clear();
     std::size_t sequence = 0;
     for (const GameObject* o : scene.objects()) {
@@ -79,15 +105,16 @@ void WorldPainter::drawSprite(const SpriteRenderer& s, const WorldView& view) {
     const auto frame = frameOf(s);
     if (!frame) return;
     const Transform& t = s.transform();
+    const BodyBlend blend = blendOf(s, progress_);
     const glm::vec3 scale = t.lossyScale();
-    const glm::vec3 right = t.right(), up = t.up();
+    const glm::vec2 right = blend.direction(glm::vec2(t.right())), up = blend.direction(glm::vec2(t.up()));
     const float pixels = view.pixelsPerUnit() / frame->sheet->pixelsPerUnit; // screen pixels per sheet pixel
     // The world's y runs up, the screen's down.
     glm::vec2 xAxis = glm::vec2(right.x, -right.y) * (scale.x * pixels);
     glm::vec2 yAxis = glm::vec2(up.x, -up.y) * (scale.y * pixels);
     if (s.flipX) xAxis = -xAxis;
     if (s.flipY) yAxis = -yAxis;
-    const glm::vec2 origin = view.toScreen(glm::vec2(t.position()));
+    const glm::vec2 origin = view.toScreen(blend.point(glm::vec2(t.position())));
     const SDL_Rect& rect = frame->rect();
     const float reach = (length(xAxis) + length(yAxis)) * static_cast<float>(std::max(rect.w, rect.h));
     if (!onScreen(origin, reach, view)) return;
@@ -100,10 +127,13 @@ void WorldPainter::drawLine(const Component& c, const WorldView& view) {
     if (line.points.size() < 2 || line.color.a <= 0.0f) return;
     points_.clear();
     const Transform& t = line.transform();
+    const BodyBlend blend = blendOf(line, progress_);
     const float width = std::max(line.width * view.pixelsPerUnit(), 1.0f);
     glm::vec2 low(INFINITY), high(-INFINITY);
     for (const glm::vec3& p : line.points) {
-        const glm::vec2 screen = view.toScreen(glm::vec2(line.useWorldSpace ? p : t.transformPoint(p)));
+        // World-space points (a trail) were laid down by code, not by the body: left where they are.
+        const glm::vec2 screen =
+            view.toScreen(line.useWorldSpace ? glm::vec2(p) : blend.point(glm::vec2(t.transformPoint(p))));
         low = glm::min(low, screen);
         high = glm::max(high, screen);
         points_.push_back(screen);

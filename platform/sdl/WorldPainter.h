@@ -4,7 +4,9 @@
 // at equal order lines go under sprites (a trail behind its bullet), then creation order.
 // Sprites follow their object's world pose: position, rotation, scale, flipX/flipY, and a
 // rotation whose right axis points left (the half turn about y that faces the character left)
-// draws mirrored. Things wholly off screen are skipped.
+// draws mirrored. Things wholly off screen are skipped. Anything on or below a body is drawn
+// where the body is drawn between physics steps (Rigidbody2D::drawnPose), so motion stepped at
+// the physics rate reads smooth at the screen's.
 #include <cstdint>
 #include <vector>
 
@@ -49,6 +51,7 @@ private:
     std::vector<Item> items_; // kept between frames: no allocation once grown
     std::vector<glm::vec2> points_;
     std::size_t drawn_ = 0;
+    float progress_ = 0.0f; // of the scene's clock between physics steps, for this draw
 };
 
 } // namespace hex::sdl

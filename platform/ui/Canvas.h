@@ -21,6 +21,9 @@ public:
     glm::vec2 referenceSize{1280.0f, 720.0f};
     // Pixels of the window; the window backend sets it at start and on every resize.
     glm::vec2 screenSize{1280.0f, 720.0f};
+    // Whether widgets marked touchControl show: the window backend clears it while the player
+    // uses a keyboard, mouse or gamepad and sets it again on the first touch. Shown unless told.
+    bool touchControlsShown = true;
 
     // Screen pixels per canvas unit.
     float scale() const;

@@ -8,13 +8,13 @@
 namespace hex {
 namespace {
 
-void visit(const GameObject& object, glm::vec2 point, WidgetHit& top) {
-    if (!object.activeInHierarchy()) return;
+void visit(const Canvas& canvas, const GameObject& object, glm::vec2 point, WidgetHit& top) {
+    if (!object.activeInHierarchy() || hiddenTouchControl(object, canvas)) return;
     if (Button* b = object.GetComponent<Button>(); b && b->hitTest(point)) top = {b, nullptr};
     if (TouchStick* s = object.GetComponent<TouchStick>(); s && s->containsScreenPoint(point))
         top = {nullptr, s};
     for (const Transform* child : object.transform().children())
-        visit(child->gameObject(), point, top);
+        visit(canvas, child->gameObject(), point, top);
 }
 
 } // namespace
@@ -23,7 +23,7 @@ WidgetHit hitTest(const Canvas& canvas, glm::vec2 screenPoint) {
     WidgetHit top;
     if (!canvas.isActiveAndEnabled()) return top;
     for (const Transform* child : canvas.transform().children())
-        visit(child->gameObject(), screenPoint, top);
+        visit(canvas, child->gameObject(), screenPoint, top);
     return top;
 }
 

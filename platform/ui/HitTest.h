@@ -19,7 +19,7 @@ struct WidgetHit {
 // The topmost interactable button or active touch stick of `canvas` whose rect holds the screen
 // point (pixels, y down). Widgets draw in hierarchy order, parents before children and earlier
 // siblings first, so the last match in that order is on top. Other widgets (images, texts) let
-// touches through. An inactive canvas hits nothing.
+// touches through, and so do touch controls the canvas hides. An inactive canvas hits nothing.
 WidgetHit hitTest(const Canvas& canvas, glm::vec2 screenPoint);
 
 } // namespace hex

@@ -13,6 +13,7 @@ const ComponentType& Widget::type() {
                                        .field("anchor", &Widget::anchor)
                                        .field("pivot", &Widget::pivot)
                                        .field("size", &Widget::size)
+                                       .field("touchControl", &Widget::touchControl)
                                        .done();
     return d.type;
 }
@@ -46,6 +47,15 @@ UiRect Widget::screenRect() const {
         throw std::logic_error(gameObject().path() + ": a " + componentType().name +
                                " needs a Canvas above it");
     return c->toScreen(rect());
+}
+
+bool hiddenTouchControl(const GameObject& object, const Canvas& canvas) {
+    if (canvas.touchControlsShown) return false;
+    for (const auto& component : object.components())
+        if (component->componentType().isA(Widget::type()) &&
+            static_cast<const Widget&>(*component).touchControl)
+            return true;
+    return false;
 }
 
 bool Widget::containsScreenPoint(glm::vec2 p) const {

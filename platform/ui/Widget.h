@@ -7,6 +7,10 @@
 // and z are not part of the layout.
 //
 // Every widget (Image, Text, Slider, Button, TouchStick) is a Widget; a bare Widget groups others.
+//
+// A widget marked `touchControl` belongs to the on-screen controls a touch screen needs and a
+// keyboard, mouse or gamepad does not: while its canvas hides touch controls it is neither drawn
+// nor hit, and neither is anything below it.
 #include <glm/vec2.hpp>
 
 #include "platform/core/Component.h"
@@ -15,6 +19,7 @@
 namespace hex {
 
 class Canvas;
+class GameObject;
 
 class Widget : public Component {
 public:
@@ -24,6 +29,7 @@ public:
     glm::vec2 anchor{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};
     glm::vec2 size{100.0f, 100.0f}; // canvas units
+    bool touchControl = false;
 
     // The canvas this widget is laid out on, or nullptr when none is above it.
     Canvas* canvas() const;
@@ -33,5 +39,8 @@ public:
     UiRect screenRect() const;
     bool containsScreenPoint(glm::vec2 screenPoint) const;
 };
+
+// Whether the object carries a touch control that `canvas` hides now.
+bool hiddenTouchControl(const GameObject& object, const Canvas& canvas);
 
 } // namespace hex

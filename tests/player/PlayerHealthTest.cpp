@@ -1,10 +1,15 @@
 // The character's health: the hit cooldown, the red flash, regeneration, the bar and text, and
 // the restart of the run at zero health.
+#include <algorithm>
 #include <array>
+#include <stdexcept>
+
+#include <glm/geometric.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/media/Camera.h"
 #include "tests/player/PlayerScene.h"
 
 namespace hex::test {
@@ -40,6 +45,36 @@ TEST(PlayerHealth, HitsInsideTheCooldownAreIgnoredCompletely) {
         EXPECT_EQ(s.health().health, before - (h.accepted ? h.hit : 0));
         EXPECT_EQ(s.audio->plays("hurt"), flashes);
         EXPECT_EQ(s.red().color.a, h.accepted ? 0.14f : alphaBefore);
+    }
+}
+
+TEST(PlayerHealth, AnAcceptedHitShakesTheViewAndAnIgnoredOneDoesNot) {
+    PlayerScene s("PlayerHealth", {{"cd", 1}, {"hitShake", 0.5}, {"hitShakeSeconds", 0.25}});
+    GameObject& eye = s.scene->createObject("Camera");
+    eye.AddComponent<Camera>()->smoothTime = 0.0f;
+    s.scene->awaken(eye);
+    const auto widestShake = [&] {
+        float widest = 0.0f;
+        for (int i = 0; i < 16; ++i) {
+            s.scene->frame(1.0f / 64.0f);
+            widest = std::max(widest, glm::length(glm::vec2(eye.transform().position())));
+        }
+        return widest;
+    };
+    s.frames(70, 1.0f / 64.0f); // past the cooldown the run starts in
+    s.health().Hit(1);
+    EXPECT_GT(widestShake(), 0.1f);
+    s.health().Hit(1); // inside the cooldown
+    EXPECT_EQ(widestShake(), 0.0f);
+}
+
+TEST(PlayerHealth, AHitShakeWithNoLengthIsRefused) {
+    PlayerScene s("PlayerHealth", {{"hitShake", 0.5}});
+    try {
+        s.scene->frame(0.02f);
+        ADD_FAILURE() << "a shake of no length was taken";
+    } catch (const std::logic_error& e) {
+        EXPECT_THAT(e.what(), HasSubstr("PlayerHealth.hitShakeSeconds"));
     }
 }
 

@@ -324,6 +324,88 @@ TEST_F(Devices, FingerOnAStickThatWasDestroyedIsForgotten) {
     SUCCEED() << "no touch of a destroyed stick";
 }
 
+// The same controls marked as touch controls: they show only while fingers are in use.
+class TouchOverlay : public Devices {
+protected:
+    void SetUp() override {
+        Devices::SetUp();
+        stick->touchControl = button->touchControl = true;
+        canvas = t.scene.find("UI")->GetComponent<Canvas>();
+    }
+    bool shown() {
+        devices.showTouchControls(t.scene);
+        return canvas->touchControlsShown;
+    }
+    Canvas* canvas = nullptr;
+};
+
+TEST_F(TouchOverlay, HiddenUntilAFingerComesDownWhichThenReachesTheStick) {
+    EXPECT_FALSE(shown()) << "a desktop player never sees them";
+    send(fingerEvent(SDL_FINGERDOWN, 1, {150.0f, 620.0f}));
+    EXPECT_TRUE(shown());
+    EXPECT_TRUE(stick->touched()) << "the first touch already lands on the control under it";
+}
+
+TEST_F(TouchOverlay, HiddenStickLetsAClickAimInstead) {
+    send(mouseButton(true, SDL_BUTTON_LEFT, {150.0f, 620.0f})); // inside the stick's circle
+    EXPECT_FALSE(stick->touched());
+    EXPECT_NE(value(Stick::Right), glm::vec2(0.0f));
+    EXPECT_EQ(value(Stick::Left), glm::vec2(0.0f));
+    send(mouseButton(false, SDL_BUTTON_LEFT, {150.0f, 620.0f}));
+    send(mouseButton(true, SDL_BUTTON_LEFT, {1230.0f, 670.0f})); // on the hidden jump button
+    EXPECT_EQ(clicks->count, 0);
+}
+
+struct HidingCase {
+    const char* name;
+    std::vector<SDL_Event> events;
+    bool hides;
+};
+
+class OverlayHiding : public TouchOverlay, public ::testing::WithParamInterface<HidingCase> {};
+
+TEST_P(OverlayHiding, OtherDevicesHideTheControlsAndLetGoOfTheFingers) {
+    send(fingerEvent(SDL_FINGERDOWN, 1, {150.0f, 620.0f}));
+    ASSERT_TRUE(stick->touched());
+    for (const SDL_Event& e : GetParam().events)
+        send(e);
+    EXPECT_EQ(shown(), !GetParam().hides);
+    EXPECT_EQ(stick->touched(), !GetParam().hides) << "a hidden stick holds no finger";
+    if (GetParam().hides) EXPECT_EQ(value(Stick::Left), glm::vec2(0.0f));
+}
+
+SDL_Event mouseCopyOfTouch() {
+    SDL_Event e = mouseMotion({150.0f, 620.0f});
+    e.motion.which = SDL_TOUCH_MOUSEID;
+    return e;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, OverlayHiding,
+    ::testing::Values(HidingCase{"Key", {keyEvent(SDL_SCANCODE_Q, true)}, true},
+                      HidingCase{"MouseClick", {mouseButton(true, SDL_BUTTON_LEFT, {900.0f, 100.0f})}, true},
+                      HidingCase{"MouseMotion", {mouseMotion({900.0f, 100.0f})}, true},
+                      HidingCase{"PadButton", {padButton(SDL_CONTROLLER_BUTTON_B, true)}, true},
+                      HidingCase{"PadStickPushed", {padAxis(SDL_CONTROLLER_AXIS_RIGHTY, 0.5f)}, true},
+                      HidingCase{"PadStickDrifting", {padAxis(SDL_CONTROLLER_AXIS_LEFTX, 0.1f)}, false},
+                      HidingCase{"KeyReleasedOrRepeating",
+                                 {keyEvent(SDL_SCANCODE_A, false), keyEvent(SDL_SCANCODE_A, true, true)},
+                                 false},
+                      HidingCase{"MouseCopyOfATouch", {mouseCopyOfTouch()}, false},
+                      HidingCase{"AnotherFinger", {fingerEvent(SDL_FINGERDOWN, 2, {640.0f, 300.0f})}, false}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(TouchOverlay, CanvasesAReloadBringsLearnTheStateBeforeDrawing) {
+    send(fingerEvent(SDL_FINGERDOWN, 1, {150.0f, 620.0f}));
+    send(keyEvent(SDL_SCANCODE_D, true));
+    GameObject& fresh = t.scene.createObject("FreshUI");
+    Canvas* freshCanvas = fresh.AddComponent<Canvas>();
+    t.scene.awaken(fresh);
+    ASSERT_TRUE(freshCanvas->touchControlsShown) << "a canvas shows its controls until told";
+    devices.showTouchControls(t.scene);
+    EXPECT_FALSE(freshCanvas->touchControlsShown);
+}
+
 // The witch's gun throws when the skill stick is let go: the right mouse button and the touch
 // skill stick both get there through the devices.
 TEST(DeviceThrow, LettingGoOfTheRightMouseButtonOrTheSkillStickThrowsABomb) {

@@ -8,6 +8,7 @@
 #include "platform/media/SpriteRenderer.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -100,6 +101,31 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"Nothing", FillDirection::Horizontal, 0.0f, {}, {{200, 200}, {105, 105}}}),
     [](const auto& c) { return std::string(c.param.name); });
 
+TEST_F(Painting, TouchControlsTheCanvasHidesAreLeftOutWithTheirIcons) {
+    GameObject& ui = t.scene.createObject("UI");
+    Canvas* canvas = ui.AddComponent<Canvas>();
+    canvas->referenceSize = glm::vec2(kSize);
+    GameObject& control = t.scene.createObject("Jump", &ui.transform());
+    Image* back = control.AddComponent<Image>();
+    back->size = {200.0f, 200.0f};
+    back->color = {1.0f, 0.0f, 0.0f, 1.0f};
+    back->touchControl = true;
+    GameObject& icon = t.scene.createObject("Icon", &control.transform());
+    Image* mark = icon.AddComponent<Image>();
+    mark->size = {50.0f, 50.0f};
+    mark->color = {0.0f, 1.0f, 0.0f, 1.0f};
+    t.scene.awaken(ui);
+    const SDL_Color kGreen{0, 255, 0, 255};
+    canvas->touchControlsShown = true;
+    sdl::SurfacePtr picture = draw();
+    EXPECT_TRUE(sameColour(colourAt(*picture, 120, 120), kRed));
+    EXPECT_TRUE(sameColour(colourAt(*picture, 200, 200), kGreen));
+    canvas->touchControlsShown = false;
+    picture = draw();
+    EXPECT_FALSE(sameColour(colourAt(*picture, 120, 120), kRed));
+    EXPECT_FALSE(sameColour(colourAt(*picture, 200, 200), kGreen)) << "the icon goes with its control";
+}
+
 TEST_F(Painting, HalfTurnAboutYDrawsLikeFlipX) {
     GameObject& witch = sprite("Witch", "witch/idle0");
     const sdl::SurfacePtr facingRight = draw();
@@ -170,6 +196,30 @@ TEST_F(Painting, LineRendererDrawsItsWidthBetweenItsPoints) {
     EXPECT_GT(d.inside, 200 * 8);
     EXPECT_TRUE(within(d.bounds, {90, 135, 220, 30})) << show(d.bounds);
     EXPECT_TRUE(sameColour(colourAt(*drawn, 200, 150), SDL_Color{0, 255, 0, 255}));
+}
+
+TEST_F(Painting, ThingsOnAMovingBodyAreDrawnWhereTheBodyIsBetweenSteps) {
+    t.scene.addSystem(std::make_unique<Physics2D>(t.scene.settings()));
+    GameObject& box = t.scene.createObject("Box");
+    Rigidbody2D* body = box.AddComponent<Rigidbody2D>();
+    body->gravityScale = 0.0f;
+    body->velocity = {10.0f, 0.0f};
+    box.AddComponent<BoxCollider2D>();
+    GameObject& look = t.scene.createObject("Look", &box.transform());
+    look.transform().setLocalPosition({0.5f, 0.0f, 0.0f});
+    look.AddComponent<SpriteRenderer>()->sprite = "witch/idle0";
+    t.scene.awaken(box);
+    for (int i = 0; i < 3; ++i)
+        t.scene.frame(0.02f);
+    t.scene.frame(0.01f); // half way to the next step
+    const sdl::SurfacePtr moving = draw();
+    const glm::vec2 drawn = body->drawnPose(t.scene.stepProgress()).position;
+    ASSERT_NEAR(drawn.x, box.transform().position().x - 0.1f, 1e-4f) << "half a step behind";
+    box.SetActive(false);
+    sprite("Still", "witch/idle0", {drawn.x + 0.5f, drawn.y, 0.0f});
+    const sdl::SurfacePtr still = draw();
+    const Difference d = compare(*moving, *still, {0, 0, kSize.x, kSize.y});
+    EXPECT_EQ(d.inside, 0) << "drawn at the blend, child offset kept: " << show(d.bounds);
 }
 
 TEST_F(Painting, DebugOverlayOutlinesColliders) {

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/HitTest.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/TouchStick.h"
 #include "tests/ui/SceneText.h"
 
@@ -104,6 +105,24 @@ TEST(HitTest, HiddenOrSwitchedOffControlsLetTouchesThroughToWhatIsBeneath) {
     EXPECT_EQ(nameOf(hitTest(canvas, {640, 400})), "nothing") << "a hidden panel hides its buttons";
     s.object("/UI").SetActive(false);
     EXPECT_EQ(nameOf(hitTest(canvas, {15, 15})), "nothing");
+}
+
+TEST(HitTest, TouchControlsTheCanvasHidesLetTouchesThroughWithEverythingBelowThem) {
+    SceneFromText s = sceneFromText(layout(1280, 720));
+    Canvas& canvas = s.component<Canvas>("/UI");
+    s.component<TouchStick>("/UI/Aim").touchControl = true;
+    s.component<Button>("/UI/Over").touchControl = true;
+    s.component<Image>("/UI/Panel").touchControl = true; // a group: its buttons go with it
+    canvas.touchControlsShown = false;
+    const TouchCase cases[] = {
+        {{1000, 500}, "nothing"}, {{1165, 650}, "Jump"}, {{640, 400}, "nothing"}, {{15, 15}, "Pause"}};
+    for (const TouchCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.x << ", " << c.screen.y);
+        EXPECT_EQ(nameOf(hitTest(canvas, c.screen)), c.hit);
+    }
+    canvas.touchControlsShown = true;
+    EXPECT_EQ(nameOf(hitTest(canvas, {1000, 500})), "stick Aim");
+    EXPECT_EQ(nameOf(hitTest(canvas, {640, 400})), "Take");
 }
 
 TEST(HitTest, ScreenRectsAreWhatTheDrawingUses) {
