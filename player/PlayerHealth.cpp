@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/Required.h"
+#include "foundation/Saturating.h"
 #include "platform/media/AudioSource.h"
 #include "platform/serial/Describe.h"
 #include "platform/ui/Image.h"
@@ -59,14 +60,14 @@ void PlayerHealth::HealADD() {
         deltaTime() * (1.0f + 0.01f * static_cast<float>(required(bullet, *this, "bullet").heal_lv));
     while (heallADDTimer >= 1.0f) {
         heallADDTimer -= 1.0f;
-        health += 1;
+        health = saturatingAdd(health, 1);
     }
 }
 
 void PlayerHealth::Hit(int hit) {
     if (time() - t < cd) return;
     t = time();
-    health -= hit;
+    health = saturatingSub(health, hit);
     StartCoroutine(YanchiRed());
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/serial/Codecs.h"
 #include "platform/serial/JsonFile.h"
 #include "platform/serial/ObjectPath.h"
@@ -130,6 +131,31 @@ private:
     std::string path_;
 };
 
+constexpr double kShortestClockSetting = 0.001;
+constexpr double kLongestClockSetting = 3600.0;
+
+// Children in children, templates naming templates: each level is a recursion of the loader
+// and of the builder, so the depth is bounded well within the stack of any build.
+constexpr int kMaxObjectNesting = 64;
+
+// Counts the levels of objects being read, across template files.
+class NestingGuard {
+public:
+    NestingGuard(int& depth, const std::string& where) : depth_(depth) {
+        if (++depth_ > kMaxObjectNesting) {
+            --depth_;
+            failAt(where, "objects nested deeper than " + std::to_string(kMaxObjectNesting) +
+                              " levels (children and templates together)");
+        }
+    }
+    ~NestingGuard() { --depth_; }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+
+private:
+    int& depth_;
+};
+
 glm::vec3 vectorAt(const json& value, const std::string& where, const char* key, int minSize) {
     std::map<std::string, TemplateRef> none;
     CheckContext ctx(where + ": " + key, nullptr, none);
@@ -151,15 +177,20 @@ SceneSettings SceneLoader::parseSettings(const json& value, const std::string& f
     if (!value.is_object()) failAt(where, "expected an object, got " + describeJsonType(value));
     requireKnownKeys(value, {"physicsStep", "maxFrame", "gravity", "layers", "ignore", "tags"}, where,
                      "setting");
-    auto positive = [&](const char* key, float& out) {
+    // Clocks count whole microseconds: a step shorter than a millisecond would take the world
+    // thousands of steps a frame; one above an hour is a world that never moves.
+    auto seconds = [&](const char* key, float& out) {
         if (!value.contains(key)) return;
         const json& v = value[key];
         if (!v.is_number() || v.get<double>() <= 0.0)
             failAt(where + "." + key, "expected a number above 0, got " + v.dump());
+        if (v.get<double>() < kShortestClockSetting || v.get<double>() > kLongestClockSetting)
+            failAt(where + "." + key, "expected " + json(kShortestClockSetting).dump() + " to " +
+                                          json(kLongestClockSetting).dump() + " seconds, got " + v.dump());
         out = v.get<float>();
     };
-    positive("physicsStep", s.physicsStep);
-    positive("maxFrame", s.maxFrame);
+    seconds("physicsStep", s.physicsStep);
+    seconds("maxFrame", s.maxFrame);
     if (value.contains("gravity")) {
         const glm::vec3 g = vectorAt(value["gravity"], where, "gravity", 2);
         s.gravity = {g.x, g.y};
@@ -238,6 +269,7 @@ ObjectSpec SceneLoader::parseObject(const json& value, const std::string& file, 
                                     const std::string& parentPath, const SceneSettings& settings) {
     if (!value.is_object())
         failAt(file + ": " + parentPath, "an object is a JSON object, got " + describeJsonType(value));
+    const NestingGuard nesting(nesting_, file + ": " + (parentPath.empty() ? "/" : parentPath));
     ObjectSpec spec;
     const bool fromTemplate = value.contains("template");
     if (fromTemplate) {
@@ -328,6 +360,7 @@ ObjectSpec SceneLoader::parseObject(const json& value, const std::string& file, 
 
 ObjectSpec SceneLoader::placeObject(const PlacedObject& placed, const std::string& parentPath,
                                     const SceneSettings& settings) {
+    const NestingGuard nesting(nesting_, placed.where);
     ObjectSpec spec;
     if (!placed.templateFile.empty()) {
         TemplateRef tmpl;
@@ -342,6 +375,9 @@ ObjectSpec SceneLoader::placeObject(const PlacedObject& placed, const std::strin
     spec.name = placed.name;
     spec.file = placed.where;
     spec.path = (parentPath == "/" ? "" : parentPath) + "/" + spec.name;
+    if (std::abs(placed.position.x) > kWorldExtent || std::abs(placed.position.y) > kWorldExtent)
+        failAt(placed.where + ": position", "expected a place within +-" +
+                                                std::to_string(static_cast<int>(kWorldExtent)) + " units");
     spec.position = placed.position;
     spec.rotation = eulerDegrees(0.0f, 0.0f, placed.rotation);
     auto componentNamed = [&](const std::string& name) {

@@ -98,6 +98,7 @@ private:
 
     const TypeRegistry& registry_;
     std::map<std::string, TemplateRef> templates_;
+    int nesting_ = 0; // levels of objects being read now, across template files
 };
 
 } // namespace hex
