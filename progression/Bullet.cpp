@@ -3,11 +3,11 @@
 #include <string>
 
 #include "foundation/Required.h"
+#include "foundation/Saturating.h"
 #include "platform/serial/Describe.h"
 #include "platform/serial/FieldEntries.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "foundation/Saturating.h"
 #include "player/PlayerHealth.h"
 
 namespace hex {

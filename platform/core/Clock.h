@@ -9,8 +9,8 @@ namespace hex {
 
 using Ticks = std::int64_t; // microseconds
 
-// About 146,000 years: times stop here, so that two of them still add without overflowing.
-inline constexpr Ticks kMaxTicks = Ticks{1} << 62;
+// About 73,000 years: times stop here, so that a few of them still add without overflowing.
+inline constexpr Ticks kMaxTicks = Ticks{1} << 61;
 
 // Saturates at +-kMaxTicks (a wait of 1e39 s is "forever"); NaN gives 0.
 inline Ticks toTicks(double seconds) {

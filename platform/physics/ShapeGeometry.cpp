@@ -31,7 +31,8 @@ std::unique_ptr<b2Shape> buildBox(const BoxShape& box, const std::string& where)
     if (!finite(box.size) || !finite(box.offset) || !std::isfinite(box.angle))
         reject(where, "box has a non-finite size, offset or angle");
     if (!inWorld(box.size) || !inWorld(box.offset))
-        reject(where, "box size " + str(box.size) + " or offset " + str(box.offset) + " is outside the world");
+        reject(where,
+               "box size " + str(box.size) + " or offset " + str(box.offset) + " is outside the world");
     if (box.size.x < b2_linearSlop || box.size.y < b2_linearSlop)
         reject(where,
                "box size " + str(box.size) + " has a side shorter than " + std::to_string(b2_linearSlop));
@@ -65,7 +66,8 @@ std::unique_ptr<b2Shape> buildChain(std::span<const glm::vec2> vertices, bool lo
     points.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         if (!inWorld(vertices[i]))
-            reject(where, "chain vertex " + std::to_string(i) + " " + str(vertices[i]) + " is not finite or outside the world");
+            reject(where, "chain vertex " + std::to_string(i) + " " + str(vertices[i]) +
+                              " is not finite or outside the world");
         points.push_back(toB2(vertices[i]));
     }
     const std::size_t edges = loop ? count : count - 1;

@@ -82,8 +82,8 @@ glm::vec3 readVector(const nlohmann::json& v, FieldContext& ctx, int minSize, in
         out[i] = readFloat(v[static_cast<std::size_t>(i)], ctx);
         // Vectors are positions, offsets, sizes and scales: bounded like the world.
         if (std::abs(out[i]) > kWorldExtent)
-            ctx.fail("expected values within +-" + std::to_string(static_cast<int>(kWorldExtent)) +
-                     ", got " + v.dump());
+            ctx.fail("expected values within +-" + std::to_string(static_cast<int>(kWorldExtent)) + ", got " +
+                     v.dump());
     }
     return out;
 }

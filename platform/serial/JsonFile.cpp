@@ -28,8 +28,10 @@ std::optional<std::size_t> tooDeeplyNestedAt(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -81,8 +83,9 @@ TextFile readTextFile(const std::filesystem::path& path) {
     if (!fs::is_regular_file(status)) return {{}, "is not a regular file (a pipe or a device?)"};
     const std::uintmax_t size = fs::file_size(path, ec);
     if (!ec && size > kMaxJsonFileBytes)
-        return {{}, "is " + std::to_string(size) + " bytes, above the limit of " +
-                        std::to_string(kMaxJsonFileBytes)};
+        return {{},
+                "is " + std::to_string(size) + " bytes, above the limit of " +
+                    std::to_string(kMaxJsonFileBytes)};
     std::ifstream in(path, std::ios::binary);
     if (!in) return {{}, "cannot open file"};
     std::ostringstream text;

@@ -376,8 +376,8 @@ ObjectSpec SceneLoader::placeObject(const PlacedObject& placed, const std::strin
     spec.file = placed.where;
     spec.path = (parentPath == "/" ? "" : parentPath) + "/" + spec.name;
     if (std::abs(placed.position.x) > kWorldExtent || std::abs(placed.position.y) > kWorldExtent)
-        failAt(placed.where + ": position", "expected a place within +-" +
-                                                std::to_string(static_cast<int>(kWorldExtent)) + " units");
+        failAt(placed.where + ": position",
+               "expected a place within +-" + std::to_string(static_cast<int>(kWorldExtent)) + " units");
     spec.position = placed.position;
     spec.rotation = eulerDegrees(0.0f, 0.0f, placed.rotation);
     auto componentNamed = [&](const std::string& name) {

@@ -1,6 +1,7 @@
 // The character's health: the hit cooldown, the red flash, regeneration, the bar and text, and
 // the restart of the run at zero health.
 #include <array>
+#include <limits>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -93,6 +94,13 @@ TEST(PlayerHealth, RegeneratesOnePointPerSecondFasterWithHealLv) {
         EXPECT_EQ(s.health().health, 300 + c.gained);
         EXPECT_FLOAT_EQ(s.health().heallADDTimer, c.left);
     }
+}
+
+TEST(PlayerHealth, RegenerationStopsAtTheLargestHealthInsteadOfWrapping) {
+    PlayerScene s("PlayerHealth", {{"health", std::numeric_limits<int>::max()}});
+    s.scene->frame(0.0f);
+    s.frames(2, 1.0f);
+    EXPECT_EQ(s.health().health, std::numeric_limits<int>::max());
 }
 
 TEST(PlayerHealth, BarAndTextShowTheHealthWhichRegenerationTakesPastTheMaximum) {
