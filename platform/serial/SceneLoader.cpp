@@ -30,7 +30,7 @@ std::string fileLabel(const fs::path& file) {
 class CheckContext final : public FieldContext {
 public:
     CheckContext(std::string where, std::function<TemplateRef(std::string_view)> load,
-                 std::map<std::string, TemplateRef>& seen, fs::path dir = {},
+                 std::map<std::string, const Template*>& seen, fs::path dir = {},
                  std::vector<PlacedObject>* placed = nullptr)
         : where_(std::move(where)), load_(std::move(load)), seen_(seen), dir_(std::move(dir)),
           placed_(placed) {}
@@ -39,7 +39,7 @@ public:
     }
     TemplateRef loadTemplate(std::string_view path) override {
         TemplateRef t = load_(path);
-        seen_[std::string(path)] = t;
+        seen_[std::string(path)] = t.get();
         return t;
     }
     std::string filePath(std::string_view relative) override { return fileLabel(dir_ / fs::path(relative)); }
@@ -52,15 +52,17 @@ public:
 private:
     std::string where_;
     std::function<TemplateRef(std::string_view)> load_;
-    std::map<std::string, TemplateRef>& seen_;
+    std::map<std::string, const Template*>& seen_;
     fs::path dir_;
     std::vector<PlacedObject>* placed_;
 };
 
 class ApplyContext final : public FieldContext {
 public:
-    ApplyContext(GameObject& holder, std::string where, const FieldSpec& spec)
-        : holder_(holder), where_(std::move(where)), templates_(spec.templates), dir_(spec.baseDir) {}
+    ApplyContext(GameObject& holder, std::string where, const FieldSpec& spec,
+                 const std::shared_ptr<TemplateStore>& store)
+        : holder_(holder), where_(std::move(where)), templates_(spec.templates), store_(store),
+          dir_(spec.baseDir) {}
     GameObject& resolve(std::string_view path) override {
         GameObject* found = resolveObjectPath(holder_, path);
         if (!found) fail("unresolved reference \"" + std::string(path) + "\"");
@@ -69,7 +71,7 @@ public:
     TemplateRef loadTemplate(std::string_view path) override {
         const auto it = templates_.find(std::string(path));
         if (it == templates_.end()) fail("internal: template \"" + std::string(path) + "\" was not loaded");
-        return it->second;
+        return TemplateRef(store_, it->second); // shares the ownership of the whole store
     }
     std::string filePath(std::string_view relative) override { return fileLabel(dir_ / fs::path(relative)); }
     bool checkingOnly() const override { return false; }
@@ -78,7 +80,8 @@ public:
 private:
     GameObject& holder_;
     std::string where_;
-    const std::map<std::string, TemplateRef>& templates_;
+    const std::map<std::string, const Template*>& templates_;
+    const std::shared_ptr<TemplateStore>& store_;
     fs::path dir_;
 };
 
@@ -104,12 +107,13 @@ GameObject& buildObjects(Scene& scene, const ObjectSpec& spec, Transform* parent
     return object;
 }
 
-void applyFields(const std::vector<PendingComponent>& pending) {
+void applyFields(const std::vector<PendingComponent>& pending, const std::shared_ptr<TemplateStore>& store) {
     for (const PendingComponent& p : pending)
         for (const FieldSpec& f : p.spec->fields) {
-            ApplyContext ctx(
-                p.component->gameObject(),
-                p.object->file + ": " + p.object->path + ": " + p.spec->type->name + "." + f.field->name, f);
+            ApplyContext ctx(p.component->gameObject(),
+                             p.object->file + ": " + p.object->path + ": " + p.spec->type->name + "." +
+                                 f.field->name,
+                             f, store);
             // Paths inside a template resolve from where the copy stands in the scene.
             f.field->read(*p.component, f.value, ctx);
         }
@@ -117,11 +121,14 @@ void applyFields(const std::vector<PendingComponent>& pending) {
 
 class SpecTemplate final : public Template {
 public:
-    explicit SpecTemplate(std::string path) : path_(std::move(path)) {}
+    SpecTemplate(std::string path, std::weak_ptr<TemplateStore> store)
+        : path_(std::move(path)), store_(std::move(store)) {}
     GameObject& build(Scene& scene, Transform* parent) const override {
+        // Whoever builds holds a TemplateRef, which keeps the store alive.
+        const std::shared_ptr<TemplateStore> store = store_.lock();
         std::vector<PendingComponent> pending;
         GameObject& root = buildObjects(scene, root_, parent, pending);
-        applyFields(pending);
+        applyFields(pending, store);
         return root;
     }
     const std::string& path() const override { return path_; }
@@ -129,7 +136,16 @@ public:
 
 private:
     std::string path_;
+    std::weak_ptr<TemplateStore> store_;
 };
+
+} // namespace
+
+struct TemplateStore {
+    std::map<std::string, std::unique_ptr<SpecTemplate>> byPath;
+};
+
+namespace {
 
 constexpr double kShortestClockSetting = 0.001;
 constexpr double kLongestClockSetting = 3600.0;
@@ -157,7 +173,7 @@ private:
 };
 
 glm::vec3 vectorAt(const json& value, const std::string& where, const char* key, int minSize) {
-    std::map<std::string, TemplateRef> none;
+    std::map<std::string, const Template*> none;
     CheckContext ctx(where + ": " + key, nullptr, none);
     glm::vec3 v = readVector(value, ctx, minSize, 3);
     if (value.size() == 2 && std::string_view(key) == "scale") v.z = 1.0f;
@@ -411,17 +427,18 @@ ObjectSpec SceneLoader::placeObject(const PlacedObject& placed, const std::strin
 
 TemplateRef SceneLoader::loadTemplate(const fs::path& path, const SceneSettings& settings) {
     const std::string key = fileLabel(path);
-    if (auto it = templates_.find(key); it != templates_.end()) return it->second; // also breaks cycles
-    auto tmpl = std::make_shared<SpecTemplate>(key);
-    templates_[key] = tmpl;
+    auto& byPath = templates_->byPath;
+    if (auto it = byPath.find(key); it != byPath.end())
+        return TemplateRef(templates_, it->second.get()); // also breaks cycles
+    SpecTemplate& tmpl = *byPath.emplace(key, std::make_unique<SpecTemplate>(key, templates_)).first->second;
     try {
         const json value = readJsonFile(path);
-        tmpl->root_ = parseObject(value, key, path.parent_path(), "", settings);
+        tmpl.root_ = parseObject(value, key, path.parent_path(), "", settings);
     } catch (...) {
-        templates_.erase(key);
+        byPath.erase(key);
         throw;
     }
-    return tmpl;
+    return TemplateRef(templates_, &tmpl);
 }
 
 std::shared_ptr<const SceneFile> SceneLoader::loadSceneValue(const json& value, const std::string& name,
@@ -430,7 +447,9 @@ std::shared_ptr<const SceneFile> SceneLoader::loadSceneValue(const json& value, 
     requireKnownKeys(value, {"settings", "objects"}, name, "scene key");
     auto scene = std::make_shared<SceneFile>();
     scene->file = name;
-    templates_.clear(); // templates read under other settings must be checked again
+    templates_ =
+        std::make_shared<TemplateStore>(); // templates read under other settings must be checked again
+    scene->templates = templates_;
     if (value.contains("settings")) scene->settings = parseSettings(value["settings"], name);
     if (!value.contains("objects") || !value["objects"].is_array())
         failAt(name, "a scene needs an \"objects\" list");
@@ -450,7 +469,7 @@ void SceneLoader::instantiate(Scene& scene, std::shared_ptr<const SceneFile> fil
     std::vector<GameObject*> roots;
     for (const ObjectSpec& spec : file->objects)
         roots.push_back(&buildObjects(scene, spec, nullptr, pending));
-    applyFields(pending);
+    applyFields(pending, file->templates);
     try {
         for (GameObject* root : roots)
             scene.awaken(*root);
