@@ -3,12 +3,18 @@
 #include <charconv>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #ifndef HEXGUN_DATA_DIR
 #define HEXGUN_DATA_DIR "."
 #endif
 
 namespace hex {
 namespace {
+
+// About 19 days of play at 60 frames a second: a longer run is a typing slip, and its frame
+// count would not fit the counters.
+constexpr double kMostHeadlessFrames = 1e8;
 
 float positiveNumber(const std::string& flag, const std::string& text) {
     float value = 0.0f;
@@ -101,6 +107,11 @@ Command parseCommandLine(const std::vector<std::string>& args) {
     if (command.headless.runs > 1 && !command.headless.screenshot.empty())
         throw UsageError("--screenshot takes a single run, not --runs " +
                          std::to_string(command.headless.runs));
+    const double frames = static_cast<double>(command.headless.seconds) / command.headless.frameTime;
+    if (headless && frames > kMostHeadlessFrames)
+        throw UsageError("--seconds / --frame-time asks for " + nlohmann::json(frames).dump() +
+                         " frames; a headless run has at most " +
+                         std::to_string(static_cast<long>(kMostHeadlessFrames)));
     return command;
 }
 

@@ -3,15 +3,31 @@
 #include "foundation/Required.h"
 #include "platform/core/Scene.h"
 #include "platform/serial/Describe.h"
+#include "platform/serial/FieldEntries.h"
 
 namespace hex {
 
+namespace {
+
+// Every copy is made before the first frame: far beyond any crowd the game shows, a pool size
+// only fills memory.
+constexpr int kMostPreparedCopies = 100000;
+
+bool startAmountFits(int amount) {
+    return amount >= 0 && amount <= kMostPreparedCopies;
+}
+
+} // namespace
+
 const ComponentType& ObjPoolNew::type() {
-    static const DescribedType d = Describe<ObjPoolNew>("ObjPoolNew")
-                                       .field("objectToPool", &ObjPoolNew::objectToPool)
-                                       .field("thePool", &ObjPoolNew::thePool)
-                                       .field("startAmount", &ObjPoolNew::startAmount)
-                                       .done();
+    static const DescribedType d =
+        Describe<ObjPoolNew>("ObjPoolNew")
+            .field("objectToPool", &ObjPoolNew::objectToPool)
+            .field("thePool", &ObjPoolNew::thePool)
+            .fieldsOf(FieldTable{
+                {checkedField<ObjPoolNew>("startAmount", &ObjPoolNew::startAmount, startAmountFits,
+                                          "expected 0 to " + std::to_string(kMostPreparedCopies))}})
+            .done();
     return d.type;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/Required.h"
+#include "foundation/Saturating.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/Camera.h"
 #include "platform/serial/Describe.h"
@@ -70,14 +71,14 @@ void PlayerHealth::HealADD() {
         deltaTime() * (1.0f + 0.01f * static_cast<float>(required(bullet, *this, "bullet").heal_lv));
     while (heallADDTimer >= 1.0f) {
         heallADDTimer -= 1.0f;
-        health += 1;
+        health = saturatingAdd(health, 1);
     }
 }
 
 void PlayerHealth::Hit(int hit) {
     if (time() - t < cd) return;
     t = time();
-    health -= hit;
+    health = saturatingSub(health, hit);
     StartCoroutine(YanchiRed());
     if (hitShake > 0.0f) Camera::ShakeAll(scene(), hitShake, hitShakeSeconds);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/Required.h"
+#include "foundation/Saturating.h"
 #include "platform/serial/Describe.h"
 #include "platform/serial/FieldEntries.h"
 #include "platform/ui/Slider.h"
@@ -16,7 +17,7 @@ namespace {
 // The percentage bonuses multiply by the float nearest 0.01 rather than divide by 100, and
 // truncate in single precision: attack_lv 12.5 at level 1 gives 112, not 113.
 int withPercentBonus(float percent, int base) {
-    return static_cast<int>((percent * 0.01f + 1.0f) * static_cast<float>(base));
+    return saturatingInt((percent * 0.01f + 1.0f) * static_cast<float>(base));
 }
 
 // A strike's size is (boom_range_add_lv / 100 + 1) times its template's: at -100 or below the

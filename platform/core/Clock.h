@@ -9,8 +9,16 @@ namespace hex {
 
 using Ticks = std::int64_t; // microseconds
 
+// About 73,000 years: times stop here, so that a few of them still add without overflowing.
+inline constexpr Ticks kMaxTicks = Ticks{1} << 61;
+
+// Saturates at +-kMaxTicks (a wait of 1e39 s is "forever"); NaN gives 0.
 inline Ticks toTicks(double seconds) {
-    return static_cast<Ticks>(seconds * 1e6 + (seconds >= 0 ? 0.5 : -0.5));
+    const double micros = seconds * 1e6 + (seconds >= 0 ? 0.5 : -0.5);
+    if (!(micros == micros)) return 0;
+    if (micros >= static_cast<double>(kMaxTicks)) return kMaxTicks;
+    if (micros <= -static_cast<double>(kMaxTicks)) return -kMaxTicks;
+    return static_cast<Ticks>(micros);
 }
 inline double toSeconds(Ticks ticks) {
     return static_cast<double>(ticks) * 1e-6;

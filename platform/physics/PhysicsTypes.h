@@ -17,6 +17,10 @@ using BodyId = std::uint32_t;
 using ColliderId = std::uint32_t;
 inline constexpr ColliderId kNoCollider = 0; // in a ColliderDef: "let the world pick the id"
 
+// Every position, offset and size stays within +-kWorldExtent. Far beyond it a float cannot tell
+// neighbouring points apart: shapes lose their area and rays their length.
+inline constexpr float kWorldExtent = 1.0e6f;
+
 inline constexpr int kMaxLayers = 16;
 using LayerMask = std::uint16_t; // bit i set = layer i included
 inline constexpr LayerMask kAllLayers = 0xFFFF;

@@ -49,6 +49,13 @@ void requireFinite(glm::vec2 value, const CallSite& site, const char* what) {
         reject(site, std::string(what) + " " + str(value) + " is not finite");
 }
 
+void requireInWorld(glm::vec2 value, const CallSite& site, const char* what) {
+    requireFinite(value, site, what);
+    if (std::abs(value.x) > kWorldExtent || std::abs(value.y) > kWorldExtent)
+        reject(site, std::string(what) + " " + str(value) + " is outside the world (+-" +
+                         std::to_string(kWorldExtent) + ")");
+}
+
 PhysicsWorld::Impl::Impl(glm::vec2 gravity) : world(toB2(gravity)) {
     world.SetContactListener(&contacts);
 }

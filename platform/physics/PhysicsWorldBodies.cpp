@@ -28,7 +28,7 @@ bool freezesAnAxis(BodyConstraints c) {
 
 BodyId PhysicsWorld::createBody(const BodyDef& def) {
     const CallSite where{"createBody"};
-    requireFinite(def.position, where, "position");
+    requireInWorld(def.position, where, "position");
     requireFinite(def.angle, where, "angle");
     requireFinite(def.velocity, where, "velocity");
     requireFinite(def.angularVelocity, where, "angular velocity");
@@ -109,7 +109,7 @@ void PhysicsWorld::setTransform(BodyId id, glm::vec2 position, float angle) {
     Impl& w = *impl_;
     Impl::Body& b = w.body(id, "setTransform");
     const CallSite where{"setTransform", "body", id};
-    requireFinite(position, where, "position");
+    requireInWorld(position, where, "position");
     requireFinite(angle, where, "angle");
     w.wakeContacts(b.body);
     b.body->SetTransform(toB2(position), angle);
@@ -197,7 +197,7 @@ void PhysicsWorld::addImpulse(BodyId id, glm::vec2 impulse) {
 void PhysicsWorld::movePosition(BodyId id, glm::vec2 target) {
     Impl& w = *impl_;
     Impl::Body& b = w.body(id, "movePosition");
-    requireFinite(target, CallSite{"movePosition", "body", id}, "target");
+    requireInWorld(target, CallSite{"movePosition", "body", id}, "target");
     if (b.body->GetType() == b2_staticBody) return;
     b.hasMove = true;
     b.moveTarget = target;

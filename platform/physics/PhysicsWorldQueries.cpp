@@ -84,10 +84,13 @@ std::optional<ColliderId> PhysicsWorld::Impl::colliderAt(glm::vec2 point, LayerM
     return holder.best;
 }
 
+// Nothing lies beyond the world's extent; a longer ray only loses precision.
+constexpr float kMaxRayLength = 4.0f * kWorldExtent;
+
 std::optional<RayHit> PhysicsWorld::rayCast(glm::vec2 origin, glm::vec2 direction, float distance,
                                             LayerMask mask) const {
     const CallSite where{"rayCast"};
-    requireFinite(origin, where, "origin");
+    requireInWorld(origin, where, "origin");
     requireFinite(direction, where, "direction");
     requireFinite(distance, where, "distance");
     const float length = std::hypot(direction.x, direction.y);
@@ -105,17 +108,19 @@ std::optional<RayHit> PhysicsWorld::rayCast(glm::vec2 origin, glm::vec2 directio
     ClosestHit closest{broadPhase, mask, std::nullopt};
     b2RayCastInput input;
     input.p1 = toB2(origin);
-    input.p2 = toB2(origin + unit * distance);
+    input.p2 = toB2(origin + unit * std::min(distance, kMaxRayLength));
+    // Far from the centre a short ray may end where it starts; Box2D asserts on such a ray.
+    if (input.p1 == input.p2) return std::nullopt;
     input.maxFraction = 1.0f;
     broadPhase.RayCast(&closest, input);
-    if (closest.best) closest.best->distance = closest.best->fraction * distance;
+    if (closest.best) closest.best->distance = closest.best->fraction * std::min(distance, kMaxRayLength);
     return closest.best;
 }
 
 void PhysicsWorld::overlapCircle(glm::vec2 center, float radius, LayerMask mask,
                                  std::vector<ColliderId>& out) const {
     const CallSite where{"overlapCircle"};
-    requireFinite(center, where, "center");
+    requireInWorld(center, where, "center");
     requireFinite(radius, where, "radius");
     if (radius <= 0.0f) reject(where, "radius " + std::to_string(radius) + " is not > 0");
     out.clear();
@@ -151,7 +156,7 @@ glm::vec2 PhysicsWorld::closestPoint(ColliderId id, glm::vec2 point) const {
     const Impl& w = *impl_;
     const Impl::Collider& c = w.collider(id, "closestPoint");
     const CallSite where{"closestPoint", "collider", id};
-    requireFinite(point, where, "point");
+    requireInWorld(point, where, "point");
     if (c.pieces.empty()) reject(where, "the outline has no loops yet");
     if (c.solidAt && c.solidAt(point)) return point;
     const b2Transform& xf = w.bodies.at(c.body).body->GetTransform();

@@ -13,6 +13,10 @@ bool finite(glm::vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
+bool inWorld(glm::vec2 v) {
+    return finite(v) && std::abs(v.x) <= kWorldExtent && std::abs(v.y) <= kWorldExtent;
+}
+
 [[noreturn]] void reject(const std::string& where, const std::string& what) {
     throw std::invalid_argument(where + ": " + what);
 }
@@ -26,6 +30,9 @@ std::string str(glm::vec2 v) {
 std::unique_ptr<b2Shape> buildBox(const BoxShape& box, const std::string& where) {
     if (!finite(box.size) || !finite(box.offset) || !std::isfinite(box.angle))
         reject(where, "box has a non-finite size, offset or angle");
+    if (!inWorld(box.size) || !inWorld(box.offset))
+        reject(where,
+               "box size " + str(box.size) + " or offset " + str(box.offset) + " is outside the world");
     if (box.size.x < b2_linearSlop || box.size.y < b2_linearSlop)
         reject(where,
                "box size " + str(box.size) + " has a side shorter than " + std::to_string(b2_linearSlop));
@@ -37,6 +44,9 @@ std::unique_ptr<b2Shape> buildBox(const BoxShape& box, const std::string& where)
 std::unique_ptr<b2Shape> buildCircle(const CircleShape& circle, const std::string& where) {
     if (!std::isfinite(circle.radius) || !finite(circle.offset))
         reject(where, "circle has a non-finite radius or offset");
+    if (circle.radius > kWorldExtent || !inWorld(circle.offset))
+        reject(where, "circle radius " + std::to_string(circle.radius) + " or offset " + str(circle.offset) +
+                          " is outside the world");
     if (circle.radius <= 0.0f)
         reject(where, "circle radius " + std::to_string(circle.radius) + " is not > 0");
     auto shape = std::make_unique<b2CircleShape>();
@@ -55,7 +65,9 @@ std::unique_ptr<b2Shape> buildChain(std::span<const glm::vec2> vertices, bool lo
     std::vector<b2Vec2> points;
     points.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        if (!finite(vertices[i])) reject(where, "chain vertex " + std::to_string(i) + " is not finite");
+        if (!inWorld(vertices[i]))
+            reject(where, "chain vertex " + std::to_string(i) + " " + str(vertices[i]) +
+                              " is not finite or outside the world");
         points.push_back(toB2(vertices[i]));
     }
     const std::size_t edges = loop ? count : count - 1;

@@ -109,5 +109,7 @@ struct CallSite {
 [[noreturn]] void reject(const CallSite& site, const std::string& what);
 void requireFinite(float value, const CallSite& site, const char* what);
 void requireFinite(glm::vec2 value, const CallSite& site, const char* what);
+// Finite and within +-kWorldExtent on both axes.
+void requireInWorld(glm::vec2 value, const CallSite& site, const char* what);
 
 } // namespace hex

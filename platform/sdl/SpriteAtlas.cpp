@@ -45,7 +45,8 @@ json readManifest(const std::filesystem::path& manifest, const Reader& reader) {
         throw AtlasError(reader.file() + ": cannot open the sprite manifest (build the `assets` target)");
     try {
         return json::parse(in);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Also a number beyond double range ("1e400"), which is not a parse_error.
         throw AtlasError(reader.file() + ": malformed JSON: " + e.what());
     }
 }

@@ -1,6 +1,9 @@
 #include "platform/serial/Codecs.h"
 
 #include <cmath>
+#include <limits>
+
+#include "platform/physics/PhysicsTypes.h"
 
 namespace hex {
 
@@ -32,12 +35,26 @@ nlohmann::json floatToJson(float value) {
 
 float readFloat(const nlohmann::json& v, FieldContext& ctx) {
     if (!v.is_number()) ctx.fail("expected a number, got " + describeJsonType(v));
+    // Beyond float range the value would become infinite and pass every "above 0" check.
+    if (std::abs(v.get<double>()) > static_cast<double>(std::numeric_limits<float>::max()))
+        ctx.fail("number " + v.dump() + " is beyond the range of a float");
     return v.get<float>();
 }
 
 void FieldCodec<int>::read(const nlohmann::json& v, int& out, FieldContext& ctx) {
+    constexpr auto kLow = std::numeric_limits<int>::min();
+    constexpr auto kHigh = std::numeric_limits<int>::max();
+    if (v.is_number_unsigned()) {
+        if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(kHigh))
+            ctx.fail("whole number " + v.dump() + " is above the largest allowed, " + std::to_string(kHigh));
+        out = static_cast<int>(v.get<std::uint64_t>());
+        return;
+    }
     if (v.is_number_integer()) {
-        out = v.get<int>();
+        if (v.get<std::int64_t>() < kLow || v.get<std::int64_t>() > kHigh)
+            ctx.fail("whole number " + v.dump() + " is outside " + std::to_string(kLow) + " to " +
+                     std::to_string(kHigh));
+        out = static_cast<int>(v.get<std::int64_t>());
         return;
     }
     if (v.is_number_float()) {
@@ -61,8 +78,13 @@ glm::vec3 readVector(const nlohmann::json& v, FieldContext& ctx, int minSize, in
                  (v.is_array() ? v.dump() : describeJsonType(v)));
     }
     glm::vec3 out(0.0f);
-    for (int i = 0; i < size; ++i)
+    for (int i = 0; i < size; ++i) {
         out[i] = readFloat(v[static_cast<std::size_t>(i)], ctx);
+        // Vectors are positions, offsets, sizes and scales: bounded like the world.
+        if (std::abs(out[i]) > kWorldExtent)
+            ctx.fail("expected values within +-" + std::to_string(static_cast<int>(kWorldExtent)) + ", got " +
+                     v.dump());
+    }
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/serial/Codecs.h"
 #include "platform/serial/JsonFile.h"
 #include "platform/serial/ObjectPath.h"
@@ -29,7 +30,7 @@ std::string fileLabel(const fs::path& file) {
 class CheckContext final : public FieldContext {
 public:
     CheckContext(std::string where, std::function<TemplateRef(std::string_view)> load,
-                 std::map<std::string, TemplateRef>& seen, fs::path dir = {},
+                 std::map<std::string, const Template*>& seen, fs::path dir = {},
                  std::vector<PlacedObject>* placed = nullptr)
         : where_(std::move(where)), load_(std::move(load)), seen_(seen), dir_(std::move(dir)),
           placed_(placed) {}
@@ -38,7 +39,7 @@ public:
     }
     TemplateRef loadTemplate(std::string_view path) override {
         TemplateRef t = load_(path);
-        seen_[std::string(path)] = t;
+        seen_[std::string(path)] = t.get();
         return t;
     }
     std::string filePath(std::string_view relative) override { return fileLabel(dir_ / fs::path(relative)); }
@@ -51,15 +52,17 @@ public:
 private:
     std::string where_;
     std::function<TemplateRef(std::string_view)> load_;
-    std::map<std::string, TemplateRef>& seen_;
+    std::map<std::string, const Template*>& seen_;
     fs::path dir_;
     std::vector<PlacedObject>* placed_;
 };
 
 class ApplyContext final : public FieldContext {
 public:
-    ApplyContext(GameObject& holder, std::string where, const FieldSpec& spec)
-        : holder_(holder), where_(std::move(where)), templates_(spec.templates), dir_(spec.baseDir) {}
+    ApplyContext(GameObject& holder, std::string where, const FieldSpec& spec,
+                 const std::shared_ptr<TemplateStore>& store)
+        : holder_(holder), where_(std::move(where)), templates_(spec.templates), store_(store),
+          dir_(spec.baseDir) {}
     GameObject& resolve(std::string_view path) override {
         GameObject* found = resolveObjectPath(holder_, path);
         if (!found) fail("unresolved reference \"" + std::string(path) + "\"");
@@ -68,7 +71,7 @@ public:
     TemplateRef loadTemplate(std::string_view path) override {
         const auto it = templates_.find(std::string(path));
         if (it == templates_.end()) fail("internal: template \"" + std::string(path) + "\" was not loaded");
-        return it->second;
+        return TemplateRef(store_, it->second); // shares the ownership of the whole store
     }
     std::string filePath(std::string_view relative) override { return fileLabel(dir_ / fs::path(relative)); }
     bool checkingOnly() const override { return false; }
@@ -77,7 +80,8 @@ public:
 private:
     GameObject& holder_;
     std::string where_;
-    const std::map<std::string, TemplateRef>& templates_;
+    const std::map<std::string, const Template*>& templates_;
+    const std::shared_ptr<TemplateStore>& store_;
     fs::path dir_;
 };
 
@@ -103,12 +107,13 @@ GameObject& buildObjects(Scene& scene, const ObjectSpec& spec, Transform* parent
     return object;
 }
 
-void applyFields(const std::vector<PendingComponent>& pending) {
+void applyFields(const std::vector<PendingComponent>& pending, const std::shared_ptr<TemplateStore>& store) {
     for (const PendingComponent& p : pending)
         for (const FieldSpec& f : p.spec->fields) {
-            ApplyContext ctx(
-                p.component->gameObject(),
-                p.object->file + ": " + p.object->path + ": " + p.spec->type->name + "." + f.field->name, f);
+            ApplyContext ctx(p.component->gameObject(),
+                             p.object->file + ": " + p.object->path + ": " + p.spec->type->name + "." +
+                                 f.field->name,
+                             f, store);
             // Paths inside a template resolve from where the copy stands in the scene.
             f.field->read(*p.component, f.value, ctx);
         }
@@ -116,11 +121,14 @@ void applyFields(const std::vector<PendingComponent>& pending) {
 
 class SpecTemplate final : public Template {
 public:
-    explicit SpecTemplate(std::string path) : path_(std::move(path)) {}
+    SpecTemplate(std::string path, std::weak_ptr<TemplateStore> store)
+        : path_(std::move(path)), store_(std::move(store)) {}
     GameObject& build(Scene& scene, Transform* parent) const override {
+        // Whoever builds holds a TemplateRef, which keeps the store alive.
+        const std::shared_ptr<TemplateStore> store = store_.lock();
         std::vector<PendingComponent> pending;
         GameObject& root = buildObjects(scene, root_, parent, pending);
-        applyFields(pending);
+        applyFields(pending, store);
         return root;
     }
     const std::string& path() const override { return path_; }
@@ -128,10 +136,44 @@ public:
 
 private:
     std::string path_;
+    std::weak_ptr<TemplateStore> store_;
+};
+
+} // namespace
+
+struct TemplateStore {
+    std::map<std::string, std::unique_ptr<SpecTemplate>> byPath;
+};
+
+namespace {
+
+constexpr double kShortestClockSetting = 0.001;
+constexpr double kLongestClockSetting = 3600.0;
+
+// Children in children, templates naming templates: each level is a recursion of the loader
+// and of the builder, so the depth is bounded well within the stack of any build.
+constexpr int kMaxObjectNesting = 64;
+
+// Counts the levels of objects being read, across template files.
+class NestingGuard {
+public:
+    NestingGuard(int& depth, const std::string& where) : depth_(depth) {
+        if (++depth_ > kMaxObjectNesting) {
+            --depth_;
+            failAt(where, "objects nested deeper than " + std::to_string(kMaxObjectNesting) +
+                              " levels (children and templates together)");
+        }
+    }
+    ~NestingGuard() { --depth_; }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+
+private:
+    int& depth_;
 };
 
 glm::vec3 vectorAt(const json& value, const std::string& where, const char* key, int minSize) {
-    std::map<std::string, TemplateRef> none;
+    std::map<std::string, const Template*> none;
     CheckContext ctx(where + ": " + key, nullptr, none);
     glm::vec3 v = readVector(value, ctx, minSize, 3);
     if (value.size() == 2 && std::string_view(key) == "scale") v.z = 1.0f;
@@ -151,15 +193,20 @@ SceneSettings SceneLoader::parseSettings(const json& value, const std::string& f
     if (!value.is_object()) failAt(where, "expected an object, got " + describeJsonType(value));
     requireKnownKeys(value, {"physicsStep", "maxFrame", "gravity", "layers", "ignore", "tags"}, where,
                      "setting");
-    auto positive = [&](const char* key, float& out) {
+    // Clocks count whole microseconds: a step shorter than a millisecond would take the world
+    // thousands of steps a frame; one above an hour is a world that never moves.
+    auto seconds = [&](const char* key, float& out) {
         if (!value.contains(key)) return;
         const json& v = value[key];
         if (!v.is_number() || v.get<double>() <= 0.0)
             failAt(where + "." + key, "expected a number above 0, got " + v.dump());
+        if (v.get<double>() < kShortestClockSetting || v.get<double>() > kLongestClockSetting)
+            failAt(where + "." + key, "expected " + json(kShortestClockSetting).dump() + " to " +
+                                          json(kLongestClockSetting).dump() + " seconds, got " + v.dump());
         out = v.get<float>();
     };
-    positive("physicsStep", s.physicsStep);
-    positive("maxFrame", s.maxFrame);
+    seconds("physicsStep", s.physicsStep);
+    seconds("maxFrame", s.maxFrame);
     if (value.contains("gravity")) {
         const glm::vec3 g = vectorAt(value["gravity"], where, "gravity", 2);
         s.gravity = {g.x, g.y};
@@ -238,6 +285,7 @@ ObjectSpec SceneLoader::parseObject(const json& value, const std::string& file, 
                                     const std::string& parentPath, const SceneSettings& settings) {
     if (!value.is_object())
         failAt(file + ": " + parentPath, "an object is a JSON object, got " + describeJsonType(value));
+    const NestingGuard nesting(nesting_, file + ": " + (parentPath.empty() ? "/" : parentPath));
     ObjectSpec spec;
     const bool fromTemplate = value.contains("template");
     if (fromTemplate) {
@@ -328,6 +376,7 @@ ObjectSpec SceneLoader::parseObject(const json& value, const std::string& file, 
 
 ObjectSpec SceneLoader::placeObject(const PlacedObject& placed, const std::string& parentPath,
                                     const SceneSettings& settings) {
+    const NestingGuard nesting(nesting_, placed.where);
     ObjectSpec spec;
     if (!placed.templateFile.empty()) {
         TemplateRef tmpl;
@@ -342,6 +391,9 @@ ObjectSpec SceneLoader::placeObject(const PlacedObject& placed, const std::strin
     spec.name = placed.name;
     spec.file = placed.where;
     spec.path = (parentPath == "/" ? "" : parentPath) + "/" + spec.name;
+    if (std::abs(placed.position.x) > kWorldExtent || std::abs(placed.position.y) > kWorldExtent)
+        failAt(placed.where + ": position",
+               "expected a place within +-" + std::to_string(static_cast<int>(kWorldExtent)) + " units");
     spec.position = placed.position;
     spec.rotation = eulerDegrees(0.0f, 0.0f, placed.rotation);
     auto componentNamed = [&](const std::string& name) {
@@ -375,17 +427,18 @@ ObjectSpec SceneLoader::placeObject(const PlacedObject& placed, const std::strin
 
 TemplateRef SceneLoader::loadTemplate(const fs::path& path, const SceneSettings& settings) {
     const std::string key = fileLabel(path);
-    if (auto it = templates_.find(key); it != templates_.end()) return it->second; // also breaks cycles
-    auto tmpl = std::make_shared<SpecTemplate>(key);
-    templates_[key] = tmpl;
+    auto& byPath = templates_->byPath;
+    if (auto it = byPath.find(key); it != byPath.end())
+        return TemplateRef(templates_, it->second.get()); // also breaks cycles
+    SpecTemplate& tmpl = *byPath.emplace(key, std::make_unique<SpecTemplate>(key, templates_)).first->second;
     try {
         const json value = readJsonFile(path);
-        tmpl->root_ = parseObject(value, key, path.parent_path(), "", settings);
+        tmpl.root_ = parseObject(value, key, path.parent_path(), "", settings);
     } catch (...) {
-        templates_.erase(key);
+        byPath.erase(key);
         throw;
     }
-    return tmpl;
+    return TemplateRef(templates_, &tmpl);
 }
 
 std::shared_ptr<const SceneFile> SceneLoader::loadSceneValue(const json& value, const std::string& name,
@@ -394,7 +447,9 @@ std::shared_ptr<const SceneFile> SceneLoader::loadSceneValue(const json& value, 
     requireKnownKeys(value, {"settings", "objects"}, name, "scene key");
     auto scene = std::make_shared<SceneFile>();
     scene->file = name;
-    templates_.clear(); // templates read under other settings must be checked again
+    templates_ =
+        std::make_shared<TemplateStore>(); // templates read under other settings must be checked again
+    scene->templates = templates_;
     if (value.contains("settings")) scene->settings = parseSettings(value["settings"], name);
     if (!value.contains("objects") || !value["objects"].is_array())
         failAt(name, "a scene needs an \"objects\" list");
@@ -414,7 +469,7 @@ void SceneLoader::instantiate(Scene& scene, std::shared_ptr<const SceneFile> fil
     std::vector<GameObject*> roots;
     for (const ObjectSpec& spec : file->objects)
         roots.push_back(&buildObjects(scene, spec, nullptr, pending));
-    applyFields(pending);
+    applyFields(pending, file->templates);
     try {
         for (GameObject* root : roots)
             scene.awaken(*root);

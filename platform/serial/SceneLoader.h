@@ -30,11 +30,16 @@ class Scene;
 class TypeRegistry;
 struct ComponentType;
 
+// Every template file one scene load read, owned together: templates name each other (a pool
+// may name its own template), so they cannot own one another without a cycle that is never
+// freed. A TemplateRef the loader hands out keeps the whole store alive.
+struct TemplateStore;
+
 struct FieldSpec {
     const FieldDesc* field;
     nlohmann::json value;
-    std::map<std::string, TemplateRef> templates; // template files this value names, loaded
-    std::filesystem::path baseDir;                // of the file that wrote the value
+    std::map<std::string, const Template*> templates; // template files this value names, in the store
+    std::filesystem::path baseDir;                    // of the file that wrote the value
 };
 
 struct ComponentSpec {
@@ -61,6 +66,7 @@ struct ObjectSpec {
 // Loaded scene 0: its settings and objects; rebuilt from this on every restart.
 struct SceneFile {
     std::string file;
+    std::shared_ptr<TemplateStore> templates; // the templates its objects name
     SceneSettings settings;
     std::vector<ObjectSpec> objects;
 };
@@ -97,7 +103,8 @@ private:
     TemplateRef loadTemplate(const std::filesystem::path& file, const SceneSettings& settings);
 
     const TypeRegistry& registry_;
-    std::map<std::string, TemplateRef> templates_;
+    std::shared_ptr<TemplateStore> templates_; // of the scene being loaded
+    int nesting_ = 0;                          // levels of objects being read now, across template files
 };
 
 } // namespace hex

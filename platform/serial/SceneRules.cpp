@@ -38,7 +38,7 @@ public:
                 if (rule.type == component.type) rule.check(SceneComponentView(spec, component));
             for (const FieldSpec& field : component.fields)
                 for (const auto& [path, tmpl] : field.templates)
-                    if (tmpl && seen_.insert(tmpl.get()).second)
+                    if (tmpl && seen_.insert(tmpl).second)
                         if (const ObjectSpec* root = templateSpec(*tmpl)) object(*root);
         }
         for (const ObjectSpec& child : spec.children)

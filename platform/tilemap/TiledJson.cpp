@@ -1,8 +1,10 @@
 #include "platform/tilemap/TiledJson.h"
 
+#include "platform/serial/JsonFile.h"
 #include "platform/tilemap/TiledError.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -50,16 +52,20 @@ nlohmann::json readTiledJsonFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) throw TiledError(name + ": file not found");
     if (!std::filesystem::is_regular_file(file, ec)) throw TiledError(name + ": not a regular file");
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) throw TiledError(name + ": cannot be read");
-    const std::string content = text.str();
+    const TextFile read = readTextFile(file);
+    if (!read.problem.empty()) throw TiledError(name + ": " + read.problem);
+    const std::string& content = read.text;
+    if (const auto at = tooDeeplyNestedAt(content))
+        throw TiledError(name + ": " + lineAndColumn(content, *at + 1) + ": nested deeper than " +
+                         std::to_string(kMaxJsonNesting) + " levels");
     try {
         return nlohmann::json::parse(content);
     } catch (const nlohmann::json::parse_error& e) {
         throw TiledError(name + ": " + lineAndColumn(content, e.byte) +
                          ": malformed JSON: " + parserReason(e));
+    } catch (const nlohmann::json::exception& e) {
+        // A number beyond double range ("1e400"): the library gives no position.
+        throw TiledError(name + ": malformed JSON: " + e.what());
     }
 }
 
@@ -151,6 +157,8 @@ std::uint32_t TiledNode::asTileId() const {
 
 float TiledNode::asFloat() const {
     expect(value_->is_number(), "a number");
+    if (std::abs(value_->get<double>()) > static_cast<double>(std::numeric_limits<float>::max()))
+        fail("number " + value_->dump() + " is beyond the range of a float");
     return value_->get<float>();
 }
 

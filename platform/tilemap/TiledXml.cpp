@@ -5,6 +5,8 @@
 
 #include <pugixml.hpp>
 
+#include "platform/serial/JsonFile.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -166,7 +168,13 @@ json layerData(const pugi::xml_node& holder, const char* encoding) {
     return ids;
 }
 
-json layers(const pugi::xml_node& parent) {
+// Groups hold groups; each level is walked here, its JSON copy walked again by the readers.
+constexpr int kMaxGroupNesting = 64;
+
+json layers(const pugi::xml_node& parent, const std::string& file, int depth = 0) {
+    if (depth > kMaxGroupNesting)
+        throw TiledError(file + ": groups nested deeper than " + std::to_string(kMaxGroupNesting) +
+                         " levels");
     json list = json::array();
     for (const pugi::xml_node& node : parent.children()) {
         const std::string kind = node.name();
@@ -194,7 +202,7 @@ json layers(const pugi::xml_node& parent) {
         } else if (kind == "group") {
             layer = attributes(node);
             layer["type"] = "group";
-            layer["layers"] = layers(node);
+            layer["layers"] = layers(node, file, depth + 1);
         } else if (kind == "imagelayer") {
             layer = attributes(node);
             layer["type"] = "imagelayer";
@@ -209,7 +217,7 @@ json layers(const pugi::xml_node& parent) {
     return list;
 }
 
-json map(const pugi::xml_node& node) {
+json map(const pugi::xml_node& node, const std::string& file) {
     json m = attributes(node, {"version", "tiledversion"});
     m["type"] = "map";
     if (m.contains("infinite")) m["infinite"] = m["infinite"] != 0;
@@ -223,7 +231,7 @@ json map(const pugi::xml_node& node) {
             sets.push_back(tileset(t));
     }
     m["tilesets"] = std::move(sets);
-    m["layers"] = layers(node);
+    m["layers"] = layers(node, file);
     return m;
 }
 
@@ -238,13 +246,15 @@ json readTiledXmlFile(const std::filesystem::path& file) {
     const std::string name = file.generic_string();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) throw TiledError(name + ": file not found");
+    if (std::filesystem::file_size(file, ec) > kMaxJsonFileBytes)
+        throw TiledError(name + ": larger than " + std::to_string(kMaxJsonFileBytes) + " bytes");
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_file(file.c_str());
     if (!parsed)
         throw TiledError(name + ": malformed XML at byte " + std::to_string(parsed.offset) + ": " +
                          parsed.description());
     if (const pugi::xml_node t = document.child("tileset")) return tileset(t);
-    if (const pugi::xml_node m = document.child("map")) return map(m);
+    if (const pugi::xml_node m = document.child("map")) return map(m, name);
     throw TiledError(name + ": neither a Tiled map (<map>) nor a tileset (<tileset>)");
 }
 

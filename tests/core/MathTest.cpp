@@ -1,9 +1,10 @@
-// Transforms and rotations, the random source's ranges, animation curves, input edges.
+// Transforms and rotations, the random source's ranges, animation curves, input edges, clock ticks.
 #include <cmath>
 
 #include <gtest/gtest.h>
 
 #include "platform/core/AnimationCurve.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Random.h"
 #include "tests/support/TestScene.h"
 
@@ -126,6 +127,15 @@ TEST(InputEdges, HoldForExactlyOneFrameAndHeldFollowsEvents) {
     EXPECT_FALSE(in.getKey(Key::Space));
     in.setStick(Stick::Right, {3.0f, -0.5f});
     EXPECT_EQ(in.stick(Stick::Right), glm::vec2(1.0f, -0.5f));
+}
+
+// A wait or a clock setting of 1e39 s used to overflow the conversion to integer ticks.
+TEST(ClockTicks, TimesBeyondTheClockSaturateInsteadOfOverflowing) {
+    EXPECT_EQ(toTicks(0.02), 20000);
+    EXPECT_EQ(toTicks(1e39), kMaxTicks);
+    EXPECT_EQ(toTicks(-1e39), -kMaxTicks);
+    EXPECT_EQ(toTicks(std::nan("")), 0);
+    EXPECT_GT(toTicks(1e39) + toTicks(1e39), 0) << "two saturated times still add";
 }
 
 } // namespace

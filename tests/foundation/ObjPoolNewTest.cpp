@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Transform.h"
+#include "platform/serial/SceneError.h"
 #include "tests/foundation/PoolScene.h"
 
 namespace hex::test {
@@ -102,6 +103,22 @@ TEST(ObjPoolNew, APoolWithoutATemplateNamesItsField) {
         FAIL() << "no error";
     } catch (const std::logic_error& e) {
         EXPECT_THAT(e.what(), HasSubstr("/Pool: ObjPoolNew.objectToPool"));
+    }
+}
+
+// Every copy is made before the first frame: a size of 1e8 filled memory, one of 4294967297
+// wrapped to 1 and a negative one made nothing without a word.
+TEST(ObjPoolNew, AStartAmountBeyondAnyCrowdOrBelowZeroIsRefusedAtLoad) {
+    for (const char* amount : {"100000001", "4294967297", "-1"}) {
+        SCOPED_TRACE(amount);
+        try {
+            PoolScene s(kSpark, std::string(R"([{"name": "Pool", "components": [{"type": "ObjPoolNew",
+                                   "objectToPool": "templates/item.json", "startAmount": )") +
+                                    amount + "}]}]");
+            ADD_FAILURE() << "no error";
+        } catch (const SceneError& e) {
+            EXPECT_THAT(e.what(), HasSubstr("scene.json: /Pool: components[0]: ObjPoolNew.startAmount"));
+        }
     }
 }
 

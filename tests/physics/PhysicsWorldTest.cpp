@@ -937,6 +937,29 @@ TEST_F(PhysicsWorldTest, BadInputIsRejectedWithAMessageNamingIt) {
          },
          "velocity", false},
         {"zero step", [](PhysicsWorld& w) { w.step(0.0f); }, "dt", false},
+        // Far out a float cannot tell a shape's corners or a ray's ends apart: Box2D would abort.
+        {"box offset beyond the world",
+         [&](PhysicsWorld& w) {
+             w.addCollider(b, BoxShape{{1.0f, 1.0f}, {1.0e9f, 0.0f}, 0.0f}, ColliderDef{});
+         },
+         "outside the world", false},
+        {"body far below the world",
+         [&](PhysicsWorld& w) {
+             BodyDef d;
+             d.position.y = -3.4e38f;
+             w.createBody(d);
+         },
+         "createBody: position", false},
+        {"teleport beyond the world",
+         [&](PhysicsWorld& w) {
+             w.setTransform(dynamic, {0.0f, 1.8e19f}, 0.0f);
+         },
+         "setTransform(body 2): position", false},
+        {"ray from beyond the world",
+         [](PhysicsWorld& w) {
+             w.rayCast({0.0f, 1.8e19f}, {0, -1}, 0.1f, kAllLayers);
+         },
+         "rayCast: origin", false},
         {"unknown layer name", [](PhysicsWorld& w) { w.layerMask({"Nope"}); },
          "no physics layer is named \"Nope\"", false},
     };
@@ -953,6 +976,8 @@ TEST_F(PhysicsWorldTest, BadInputIsRejectedWithAMessageNamingIt) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+    EXPECT_EQ(world.rayCast({kWorldExtent, 0.0f}, {1, 0}, 0.01f, kAllLayers), std::nullopt)
+        << "a ray too short to leave its start at the world's edge finds nothing";
     EXPECT_TRUE(world.hasCollider(7)) << "a failed reshape leaves the collider as it was";
     EXPECT_EQ(world.closestPoint(7, {3.0f, 0.0f}), glm::vec2(0.5f, 0.0f));
 }

@@ -2,6 +2,7 @@
 // the restart of the run at zero health.
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <stdexcept>
 
 #include <glm/geometric.hpp>
@@ -128,6 +129,13 @@ TEST(PlayerHealth, RegeneratesOnePointPerSecondFasterWithHealLv) {
         EXPECT_EQ(s.health().health, 300 + c.gained);
         EXPECT_FLOAT_EQ(s.health().heallADDTimer, c.left);
     }
+}
+
+TEST(PlayerHealth, RegenerationStopsAtTheLargestHealthInsteadOfWrapping) {
+    PlayerScene s("PlayerHealth", {{"health", std::numeric_limits<int>::max()}});
+    s.scene->frame(0.0f);
+    s.frames(2, 1.0f);
+    EXPECT_EQ(s.health().health, std::numeric_limits<int>::max());
 }
 
 TEST(PlayerHealth, BarAndTextShowTheHealthWhichRegenerationTakesPastTheMaximum) {

@@ -1,5 +1,7 @@
 // The stat sheet: its level-1 values before the first frame and its level-ups, with the single-
 // precision truncations of the percentage bonuses.
+#include <limits>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -41,7 +43,13 @@ TEST(StatSheet, LevelOneAttackTruncatesTheBonusedProduct) {
     const struct {
         float attack_lv;
         int attack;
-    } cases[] = {{0.0f, 100}, {50.0f, 150}, {12.5f, 112}, {-30.0f, 70}};
+    } cases[] = {{0.0f, 100},
+                 {50.0f, 150},
+                 {12.5f, 112},
+                 {-30.0f, 70},
+                 // Products beyond int's range stop at its ends instead of overflowing.
+                 {2147483648.0f, std::numeric_limits<int>::max()},
+                 {-3.0e9f, std::numeric_limits<int>::min()}};
     for (const auto& c : cases) {
         SCOPED_TRACE("attack_lv " + std::to_string(c.attack_lv));
         PlayerScene s("Bullet", {{"attack_lv", c.attack_lv}});

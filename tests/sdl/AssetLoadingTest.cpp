@@ -86,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AtlasErrorCase{"Missing", nullptr, "cannot open the sprite manifest"},
         AtlasErrorCase{"Malformed", "{\"sheets\": {", "malformed JSON"},
+        AtlasErrorCase{"NumberBeyondDoubleRange", "{\"sheets\": 1e400}", "malformed JSON"},
         AtlasErrorCase{"NoSheets", "{}", "top level: needs \"sheets\""},
         AtlasErrorCase{"NoFrameWidth", R"({"sheets": {"a": {"image": "a.png"}}})",
                        "sheets.a: needs \"frameWidth\""},

@@ -212,18 +212,23 @@ TEST(HeadlessScreenshot, WritesTheLastFrameAsPngBesideTheSummary) {
     EXPECT_EQ(picture->h, 720);
 }
 
+// A missing folder fails at open; a full disk (/dev/full) only when the bytes are written,
+// which the PNG writer does not notice by itself.
 TEST(HeadlessScreenshot, UnwritablePathIsAnErrorNamingIt) {
     useDummyDrivers();
     TempDir dir;
-    const auto png = dir.path() / "no" / "such" / "folder" / "shot.png";
-    const auto err = dir.path() / "err.txt";
-    const std::string command = std::string(HEXGUN_EXE) + " headless --seconds 0.1 --scene " +
-                                HEXGUN_SOURCE_DIR + "/scene/sandbox.json --screenshot " + png.string() +
-                                " > /dev/null 2> " + err.string();
-    EXPECT_NE(std::system(command.c_str()), 0);
-    std::ifstream in(err);
-    const std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(message.find(png.string()), std::string::npos) << message;
+    for (const std::filesystem::path& png :
+         {dir.path() / "no" / "such" / "folder" / "shot.png", std::filesystem::path("/dev/full")}) {
+        SCOPED_TRACE(png.string());
+        const auto err = dir.path() / "err.txt";
+        const std::string command = std::string(HEXGUN_EXE) + " headless --seconds 0.1 --scene " +
+                                    HEXGUN_SOURCE_DIR + "/scene/sandbox.json --screenshot " + png.string() +
+                                    " > /dev/null 2> " + err.string();
+        EXPECT_NE(std::system(command.c_str()), 0);
+        std::ifstream in(err);
+        const std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(message.find(png.string()), std::string::npos) << message;
+    }
 }
 
 } // namespace

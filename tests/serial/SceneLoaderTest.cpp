@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Scene.h"
+#include <sys/stat.h>
+
+#include "platform/serial/JsonFile.h"
 #include "platform/serial/SceneError.h"
 #include "platform/serial/SceneLoader.h"
 #include "platform/serial/TypeRegistry.h"
@@ -124,6 +127,16 @@ std::string objects(const std::string& body) {
     return std::string("{") + kSettings + R"(, "objects": [)" + body + "]}";
 }
 
+// An object holding `levels` levels of children below it.
+std::string nestedChildren(int levels) {
+    std::string open, close;
+    for (int i = 0; i < levels; ++i) {
+        open += R"({"name": "N", "children": [)";
+        close += "]}";
+    }
+    return open + R"({"name": "Leaf"})" + close;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneLoaderErrors,
     ::testing::Values(
@@ -171,10 +184,74 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"BadSetting",
                 R"({"settings": {"physicsStep": -1}, "objects": []})",
                 {"settings.physicsStep", "above 0"}},
+        BadFile{"ChildrenNestedDeeperThanTheStackAllows",
+                objects(nestedChildren(64)),
+                {"scene.json", "/N/N/N", "nested deeper than 64 levels"}},
+        BadFile{"JsonNestedDeeperThanTheStackAllows",
+                std::string(300, '[') + std::string(300, ']'),
+                {"scene.json:1:257:", "nested deeper than 256 levels"}},
+        BadFile{"NumberBeyondDoubleRange",
+                "{\n\"objects\": [{\"name\": \"A\", \"position\": [1e400, 0]}]}",
+                {"scene.json:2:40:", "number overflow", "1e400"}},
+        BadFile{"WholeNumberThatWrapsInAnInt",
+                objects(R"({"name": "A", "components": [{"type": "Probe", "count": 4294967297}]})"),
+                {"/A", "Probe.count", "4294967297 is above the largest allowed"}},
+        BadFile{"NegativeWholeNumberBelowAnInt",
+                objects(R"({"name": "A", "components": [{"type": "Probe", "numbers": [-2147483649]}]})"),
+                {"/A", "Probe.numbers", "-2147483649 is outside"}},
+        BadFile{"NumberBeyondFloatRangeBecomesInfinite",
+                objects(R"({"name": "A", "components": [{"type": "Probe", "speed": 1e39}]})"),
+                {"/A", "Probe.speed", "beyond the range of a float"}},
+        BadFile{"OffsetBeyondTheWorld",
+                objects(R"({"name": "A", "components": [{"type": "Probe", "offset": [1e9, 0]}]})"),
+                {"/A", "Probe.offset", "within +-1000000"}},
+        BadFile{"PositionBeyondTheWorld",
+                objects(R"({"name": "A", "position": [0, 1.8e19]})"),
+                {"scene.json", "/A: position", "within +-1000000"}},
+        BadFile{"PhysicsStepSoLongTheWorldFreezes",
+                R"({"settings": {"physicsStep": 1e39}, "objects": []})",
+                {"settings.physicsStep", "0.001 to 3600.0 seconds"}},
+        BadFile{"PhysicsStepShorterThanTheClockCounts",
+                R"({"settings": {"physicsStep": 1e-30}, "objects": []})",
+                {"settings.physicsStep", "0.001 to 3600.0 seconds"}},
         BadFile{"UnknownIgnoredLayer",
                 R"({"settings": {"ignore": [["Default", "Sky"]]}, "objects": []})",
                 {"unknown layer \"Sky\""}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// Where a JSON file belongs, something that is not one: read as text, a pipe or a device never
+// ends and a folder reads as nothing.
+TEST(SceneLoader, RefusesAFolderAPipeOrADeviceInPlaceOfAFile) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "folder.json");
+    const std::filesystem::path pipe = dir.path() / "pipe.json";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::pair<std::filesystem::path, const char*> cases[] = {
+        {dir.path() / "folder.json", "is a folder, not a file"},
+        {pipe, "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+    };
+    for (const auto& [path, fragment] : cases) {
+        try {
+            load(path);
+            ADD_FAILURE() << path << ": no error";
+        } catch (const SceneError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(path.string() + ": " + fragment));
+        }
+    }
+}
+
+TEST(SceneLoader, RefusesAFileLargerThanAnyLevel) {
+    TempDir dir;
+    const auto path = dir.write("huge.json", "");
+    std::filesystem::resize_file(path, kMaxJsonFileBytes + 1);
+    try {
+        load(path);
+        FAIL() << "no error";
+    } catch (const SceneError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("huge.json: is " + std::to_string(kMaxJsonFileBytes + 1) + " bytes"));
+    }
+}
 
 } // namespace
 } // namespace hex::test

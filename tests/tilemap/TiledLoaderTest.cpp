@@ -147,6 +147,24 @@ TEST_F(TiledLoaderTest, MissingMapFile) {
     }
 }
 
+// Each group is a level of recursion for whoever reads the map; a map of groups in groups
+// must not take the stack.
+TEST_F(TiledLoaderTest, GroupsNestedDeeperThanTheStackAllowsInXml) {
+    std::string groups;
+    for (int i = 0; i < 100; ++i)
+        groups += "<group>";
+    for (int i = 0; i < 100; ++i)
+        groups += "</group>";
+    writeText(dir_ / "deep.tmx",
+              "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">" + groups + "</map>");
+    try {
+        loadTiledMap(dir_ / "deep.tmx", "Ground");
+        FAIL() << "expected a TiledError";
+    } catch (const TiledError& e) {
+        EXPECT_PRED2(mentions, e.what(), "deep.tmx: groups nested deeper than 64 levels");
+    }
+}
+
 struct ErrorCase {
     const char* what;
     std::function<void(LevelFiles&)> change;
@@ -164,6 +182,13 @@ TEST_F(TiledLoaderTest, ErrorsNameTheFileAndThePlace) {
          "level.tmj: line 3, column 13: malformed JSON"},
         {"malformed external tileset", [](LevelFiles& f) { f.propsText = "{ \"name\": \"props\" "; },
          "props.tsj: line 1, column 19: malformed JSON"},
+        {"nested deeper than the stack allows",
+         [](LevelFiles& f) { f.mapText = std::string(300, '[') + std::string(300, ']'); },
+         "level.tmj: line 1, column 257: nested deeper than 256 levels"},
+        {"number beyond double range", [](LevelFiles& f) { f.mapText = "{\"width\": 1e400}"; },
+         "level.tmj: malformed JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
+        {"offset beyond float range", [](LevelFiles& f) { ground(f)["offsetx"] = 1e39; },
+         "offsetx: number 1e+39 is beyond the range of a float"},
         {"not an object", [](LevelFiles& f) { f.mapText = "[1, 2]"; },
          "level.tmj: expected an object, got an array"},
         {"infinite map without chunks", [](LevelFiles& f) { f.map["infinite"] = true; },
