@@ -109,23 +109,24 @@ void Challenge::Jiaohu() {
     showPrompt(false);
 }
 
+void Challenge::showCountdown(bool running) {
+    running_ = running;
+    required(timeString, *this, "timeString").SetActive(running);
+}
+
 Routine Challenge::Yanchi(float length) {
     timeSpend = length;
-    running_ = true;
-    required(timeString, *this, "timeString").SetActive(true);
+    showCountdown(true);
     co_await seconds(length);
-    running_ = false;
-    required(timeString, *this, "timeString").SetActive(false);
+    showCountdown(false);
     required(floor, *this, "floor").SetActive(false);
 }
 
 Routine Challenge::Yanchi2(float length) {
     timeSpend = length;
-    running_ = true;
-    required(timeString, *this, "timeString").SetActive(true);
+    showCountdown(true);
     co_await seconds(length);
-    running_ = false;
-    required(timeString, *this, "timeString").SetActive(false);
+    showCountdown(false);
     required(winString, *this, "winString").SetActive(true);
     scene().setTimeScale(kFrozen);
 }

@@ -72,6 +72,8 @@ public:
 
 private:
     void showPrompt(bool shown);
+    // Starts or ends this zone's countdown and shows or hides its label.
+    void showCountdown(bool running);
     void spawnAt(const ObjectRef& point, const char* field);
 
     int second = 0; // whole seconds left, as shown
