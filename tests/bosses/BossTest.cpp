@@ -19,8 +19,8 @@
 namespace hex::test {
 namespace {
 
-// The head under a root, as the boss template has it, with its height line `Point`.
-json headAt(glm::vec2 at, float pointY, const json& fields, glm::vec2 velocity = glm::vec2(0.0f)) {
+// The head under a root, as the boss template has it; its height line is the marker `Point`.
+json headAt(glm::vec2 at, const json& fields, glm::vec2 velocity = glm::vec2(0.0f)) {
     json head = {{"type", "Boss01"}, {"point", "/Point"}, {"ggg", 0}, {"speed", 0}};
     head.merge_patch(fields);
     return {{"name", "Boss"},
@@ -65,7 +65,7 @@ float zDegrees(GameObject& o) {
 
 TEST(BossSteering, TenBelowTheLineOnlyItsOwnForceActs) {
     BossRig rig;
-    rig.extraObjects = {marker("Point", {0, 10}), headAt({30, 0}, 10, {{"ggg", 4}, {"speed", 12}})};
+    rig.extraObjects = {marker("Point", {0, 10}), headAt({30, 0}, {{"ggg", 4}, {"speed", 12}})};
     rig.build();
     rig.frames(26); // 25 steps of force after the first frame's
     const glm::vec2 v = rig.headVelocity();
@@ -76,7 +76,7 @@ TEST(BossSteering, TenBelowTheLineOnlyItsOwnForceActs) {
 TEST(BossSteering, FiftyBelowTheLineItIsFlungTowardFortyAboveTheWitch) {
     BossRig rig;
     rig.start = {0.0f, 2.0f};
-    rig.extraObjects = {marker("Point", {0, 50}), headAt({30, 0}, 50, {{"ggg", 4}, {"speed", 12}})};
+    rig.extraObjects = {marker("Point", {0, 50}), headAt({30, 0}, {{"ggg", 4}, {"speed", 12}})};
     rig.build();
     for (int frame = 0; frame < 3; ++frame) {
         rig.frames(1);
@@ -92,7 +92,7 @@ TEST(BossSteering, FiftyBelowTheLineItIsFlungTowardFortyAboveTheWitch) {
 TEST(BossSteering, OnTheSpotAboveTheWitchItStopsRatherThanGoingNowhereAtNaN) {
     BossRig rig;
     rig.start = {0.0f, 2.0f};
-    rig.extraObjects = {marker("Point", {0, 100}), headAt({0, 42}, 100, {{"speed", 12}})};
+    rig.extraObjects = {marker("Point", {0, 100}), headAt({0, 42}, {{"speed", 12}})};
     rig.build();
     rig.frames(1);
     EXPECT_EQ(rig.headVelocity(), glm::vec2(0.0f));
@@ -112,7 +112,7 @@ class HeadFacing : public ::testing::TestWithParam<FacingCase> {};
 TEST_P(HeadFacing, ItsUpAxisLiesAlongItsFlight) {
     const FacingCase& c = GetParam();
     BossRig rig;
-    rig.extraObjects = {marker("Point", {0, -100}), headAt({30, 0}, -100, json::object(), c.velocity)};
+    rig.extraObjects = {marker("Point", {0, -100}), headAt({30, 0}, json::object(), c.velocity)};
     rig.build();
     rig.frames(1);
     EXPECT_NEAR(std::remainder(zDegrees(rig.head()) - c.degrees, 360.0f), 0.0f, 1e-3f);

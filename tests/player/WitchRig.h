@@ -141,8 +141,8 @@ struct WitchRig {
         objects.push_back(pool("PoolSFX", "sound.json", 2));
         for (int kind = 1; kind <= 12; ++kind) {
             const std::string name = (kind < 10 ? "Enemy0" : "Enemy") + std::to_string(kind) + "Pool";
-            const std::string crate = "crate" + std::to_string(kind - 1) + ".json";
-            objects.push_back(pool(name.c_str(), crate.c_str(), 0));
+            const std::string ofKind = "crate" + std::to_string(kind - 1) + ".json";
+            objects.push_back(pool(name.c_str(), ofKind.c_str(), 0));
         }
         objects.push_back(pool("Enemy03BulletPool", "enemy_shot.json", 0));
         objects.push_back(pool("Enemy08bulletPool", "enemy_shot.json", 0));

@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlacerRefusal{"BoxesWithoutATemplate",
                       {{"CountM", 1}, {"boxM", nullptr}},
                       {"BoxCreator.boxM", "CountM places 1"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
 } // namespace hex::test

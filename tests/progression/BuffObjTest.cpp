@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TakeCase{"WOnAPickupTheSceneLeftNotAlive", false, true, false, Take::WKey, false},
                       TakeCase{"ButtonOnAPickupTheSceneLeftNotAlive", false, true, false, Take::Button,
                                false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PickupTaking, AddsTheCardAndNothingElseDestroysBothLinksAndThePickup) {
     WitchRig rig;
@@ -224,7 +224,7 @@ TEST_P(SameFrame, WAndTheButtonInOneFrameApplyTheCardOnce) {
 INSTANTIATE_TEST_SUITE_P(Orders, SameFrame,
                          ::testing::Values(SameFrameCase{"ButtonThenW", true},
                                            SameFrameCase{"WThenButton", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // --- choose one of three ----------------------------------------------------------------------
 
@@ -257,8 +257,8 @@ TEST_P(ChooseOne, TakingOneOfThreeLinkedPickupsRemovesTheOtherTwo) {
     EXPECT_EQ(sheet.witch_speed_add_lv, chosen == 2 ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Choices, ChooseOne, ::testing::Values(0, 1, 2), [](const auto& info) {
-    return "Takes" + std::string(1, static_cast<char>('A' + info.param));
+INSTANTIATE_TEST_SUITE_P(Choices, ChooseOne, ::testing::Values(0, 1, 2), [](const auto& test) {
+    return "Takes" + std::string(1, static_cast<char>('A' + test.param));
 });
 
 // --- a panel and button that are not the pickup's children ------------------------------------
@@ -352,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"OneSideShotCounterAlone",
                                   {{{"name", "left"}, {"bullet_left_lv", 1}}},
                                   {"card \"left\"", "bullet_left_lv 1 and bullet_right_lv 0 differ"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CardRefusals, APickupWhoseListTheFileNeverWritesIsRefusedToo) {
     GameScene game;

@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Buying,
                                            BuyCase{"OneBelowThePrice", 49, true, false},
                                            BuyCase{"NoMoney", 0, true, false},
                                            BuyCase{"RichButNotStandingAtIt", 80, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 class ItemOfKind : public ::testing::TestWithParam<int> {};
 
@@ -104,7 +104,7 @@ TEST_P(ItemOfKind, EachKindMakesItsOwnItemAtTheBoxAsItsChild) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ItemOfKind, ::testing::Values(1, 2, 3, 4),
-                         [](const auto& info) { return "Kind" + std::to_string(info.param); });
+                         [](const auto& test) { return "Kind" + std::to_string(test.param); });
 
 TEST(BoughtBox, NeverSellsAgainNorShowsItsButtonOnReturn) {
     BoxRig b;
@@ -174,8 +174,8 @@ TEST_P(Curse, ACursedBoxWarnsForThreeSecondsAndBurstsInThreesRoundItsCentre) {
     EXPECT_EQ(released(), std::min(bursts, 1) * 3);
     b.rig.frames64(1);
     EXPECT_EQ(released(), std::min(bursts, 2) * 3) << "the second 0.3 s later";
-    for (GameObject* released : outOf(b.rig, "/CursePool")) {
-        const glm::vec3 at = released->transform().position();
+    for (GameObject* walker : outOf(b.rig, "/CursePool")) {
+        const glm::vec3 at = walker->transform().position();
         EXPECT_LE(glm::length(glm::vec2(at - centre)), 3.0f) << "within 3 units of the centre";
         EXPECT_EQ(at.z, centre.z);
     }
@@ -187,7 +187,7 @@ TEST_P(Curse, ACursedBoxWarnsForThreeSecondsAndBurstsInThreesRoundItsCentre) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bursts, Curse, ::testing::Values(CurseCase{"TwoBursts", 2}, CurseCase{"NoBurst", 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Curse, ABoxOfAnotherKindReleasesNothingAndShowsNoWarning) {
     BoxRig b;
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoxRefusal{"CursedWithoutAPool", {{"kind", 4}, {"zuzhouPool", nullptr}}, "zuzhouPool", "cursed"},
         BoxRefusal{"CursedWithoutACentre", {{"kind", 4}, {"zuzhou", nullptr}}, "zuzhou", "cursed"},
         BoxRefusal{"CursedWithoutAWarning", {{"kind", 4}, {"wenzi", nullptr}}, "wenzi", "cursed"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(BoxRefusals, ALidThatCannotOpenStopsTheStartNotThePurchase) {
     WitchRig rig;

@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Templates, ShippedPickup,
                          ::testing::Values("pickup_attack.json", "pickup_body.json", "pickup_arcane.json",
                                            "item_small.json", "item_medium.json", "item_large.json",
                                            "item_cursed.json"),
-                         [](const auto& info) { return info.param.substr(0, info.param.find('.')); });
+                         [](const auto& test) { return test.param.substr(0, test.param.find('.')); });
 
 class ShippedBox : public ::testing::TestWithParam<std::string> {};
 
@@ -184,7 +184,7 @@ TEST_P(ShippedBox, IsBoughtOpensAndItsItemIsTakenWhereItStands) {
 INSTANTIATE_TEST_SUITE_P(Templates, ShippedBox,
                          ::testing::Values("box_small.json", "box_medium.json", "box_large.json",
                                            "box_cursed.json"),
-                         [](const auto& info) { return info.param.substr(0, info.param.find('.')); });
+                         [](const auto& test) { return test.param.substr(0, test.param.find('.')); });
 
 } // namespace
 } // namespace hex::test

@@ -101,7 +101,9 @@ TEST_P(Hurt, EachContactThatBeginsHurtsSubjectToTheWitchsCooldown) {
         if (frame == 1 && c.awayFrames > 0) orb.transform().setPosition(glm::vec3(kFarAway, 0.0f));
         if (frame == 1 + c.awayFrames) orb.transform().setPosition({0.0f, 0.7f, 0.0f});
         r.rig.frames(1);
-        if (frame == 0) EXPECT_EQ(r.health().health, before - 10) << "the first contact hurts by hitAtk";
+        if (frame == 0) {
+            EXPECT_EQ(r.health().health, before - 10) << "the first contact hurts by hitAtk";
+        }
         if (r.health().t != lastHit) ++hurts;
         lastHit = r.health().t;
     }

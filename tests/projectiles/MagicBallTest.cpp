@@ -129,7 +129,8 @@ TEST_P(Parts, APartIsHurtThroughItsOwnersHealthOrPassedBy) {
     BallRig b;
     json owner = {{"name", "Owner"}, {"position", {kLaunch.x, kLaunch.y + 2}}, {"components", json::array()}};
     if (std::string(c.owner) == "Enemy")
-        owner["components"].push_back({{"type", "Enemy"}, {"baseHealth", 1000}, {"kind", 3}}); // a still shooter
+        owner["components"].push_back(
+            {{"type", "Enemy"}, {"baseHealth", 1000}, {"kind", 3}}); // a still shooter
     if (std::string(c.owner) == "BossHealth")
         owner["components"].push_back({{"type", "BossHealth"}, {"heal", 1000}});
     owner["children"] = {{{"name", "Part"},

@@ -216,7 +216,9 @@ TEST_P(Forget, ATargetThatLeftOrDiedIsForgottenAtOnceAndNeitherAimedAtNorFiredAt
         target.transform().setPosition({-60.0f, 10.0f, 0.0f});
     t.rig.frames(1);
     EXPECT_EQ(t.target(), "none");
-    if (GetParam().killed) EXPECT_EQ(t.shots(), 9) << "not even in the frame after its death";
+    if (GetParam().killed) {
+        EXPECT_EQ(t.shots(), 9) << "not even in the frame after its death";
+    }
     const glm::quat aim = t.barrel().transform().rotation();
     const int shots = t.shots();
     t.rig.frames(20);

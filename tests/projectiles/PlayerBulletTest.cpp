@@ -368,7 +368,9 @@ TEST(Boss, AHitOnAnyBossPartLowersTheHealthOfTheBossTheBulletHolds) {
         PlayerBullet& b = rig.shoot({1.0f, 5.0f});
         rig.frames(10);
         EXPECT_FLOAT_EQ(rig.object("/Boss").GetComponent<BossHealth>()->heal, 50.0f);
-        if (ownRecord) EXPECT_FLOAT_EQ(rig.object("/Segment").GetComponent<BossHealth>()->heal, 100.0f);
+        if (ownRecord) {
+            EXPECT_FLOAT_EQ(rig.object("/Segment").GetComponent<BossHealth>()->heal, 100.0f);
+        }
         EXPECT_FALSE(b.gameObject().activeSelf());
         EXPECT_EQ(rig.sparks().size(), 1u);
     }
@@ -379,7 +381,8 @@ TEST(Boss, AHitOnAnyBossPartLowersTheHealthOfTheBossTheBulletHolds) {
 TEST(Boss, ABulletNamingNoBossHurtsTheRecordOfThePartItTouched) {
     ShotRig rig;
     rig.sheetFields = {{"attack_bullet_cer", 0.5}};
-    rig.extraObjects.push_back(json::parse(R"({"name": "Serpent", "components": [{"type": "BossHealth", "heal": 100}],
+    rig.extraObjects.push_back(
+        json::parse(R"({"name": "Serpent", "components": [{"type": "BossHealth", "heal": 100}],
         "children": [{"name": "Segment", "tag": "Boss", "layer": "Enemy", "position": [4, 5], "components": [
             {"type": "Rigidbody2D", "bodyType": "kinematic"}, {"type": "BoxCollider2D", "size": [0.6, 0.6]}]}]})"));
     rig.build();

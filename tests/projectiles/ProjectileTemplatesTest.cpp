@@ -23,7 +23,8 @@ json placed(const std::string& file, const std::string& name, glm::vec2 at, json
 
 // A shipped enemy that stands still and holds its fire: the totem, its shots switched off.
 json dummyAt(const std::string& name, glm::vec2 at) {
-    return placed("enemies/enemy04.json", name, at, {{"Enemy", {{"baseHealth", 10000}, {"playerinAttack", false}}}});
+    return placed("enemies/enemy04.json", name, at,
+                  {{"Enemy", {{"baseHealth", 10000}, {"playerinAttack", false}}}});
 }
 
 // The witch stands at (0, 0.7) on the rig's floor, her gun aiming straight up.

@@ -32,7 +32,9 @@ protected:
         const auto it = dumps_.find(std::to_string(after) + " " + object + " " + component);
         return it == dumps_.end() ? json() : it->second;
     }
-    static bool active(int after, const std::string& object) { return at(after, object)["active"].get<bool>(); }
+    static bool active(int after, const std::string& object) {
+        return at(after, object)["active"].get<bool>();
+    }
 
     static inline ProgramRun run_;
     static inline std::map<std::string, json> dumps_;

@@ -82,7 +82,9 @@ TEST(Strike, FallsOneSecondThenStopsOpensItsAreaForATenthAndGoesHome) {
         if (areaOpen < 0 && rig.on(m, m.trigger)) areaOpen = f;
         if (areaOpen > 0 && areaClosed < 0 && !m.trigger->activeSelf()) areaClosed = f;
         if (detonated > 0 && home < 0 && !m.gameObject().activeSelf()) home = f;
-        if (detonated > 0 && home < 0) EXPECT_EQ(m.transform().position(), stoppedAt) << "frame " << f;
+        if (detonated > 0 && home < 0) {
+            EXPECT_EQ(m.transform().position(), stoppedAt) << "frame " << f;
+        }
     }
     EXPECT_EQ(detonated, 50) << "one second";
     EXPECT_EQ(areaOpen, 51) << "the next physics step";

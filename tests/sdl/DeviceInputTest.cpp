@@ -371,7 +371,9 @@ TEST_P(OverlayHiding, OtherDevicesHideTheControlsAndLetGoOfTheFingers) {
         send(e);
     EXPECT_EQ(shown(), !GetParam().hides);
     EXPECT_EQ(stick->touched(), !GetParam().hides) << "a hidden stick holds no finger";
-    if (GetParam().hides) EXPECT_EQ(value(Stick::Left), glm::vec2(0.0f));
+    if (GetParam().hides) {
+        EXPECT_EQ(value(Stick::Left), glm::vec2(0.0f));
+    }
 }
 
 SDL_Event mouseCopyOfTouch() {
