@@ -12,9 +12,10 @@
 namespace hex {
 namespace {
 
-// The kind pool an enemy returns to, or nullptr when its own `pool` decides (or it has none).
+// The kind pool an enemy returns to, or nullptr for a kind outside 0 to 11, whose own `pool`
+// decides. An enemy of a kind finds its kind's pool by name before its first frame, whatever
+// its template's `pool` says.
 const EnemyKindPools* homeByKind(const SceneComponentView& enemy) {
-    if (!enemy.value("pool").is_null()) return nullptr;
     return poolsOfKind(enemy.value("kind").get<int>());
 }
 
@@ -36,7 +37,7 @@ void checkPool(const SceneComponentView& pool) {
                                       std::to_string(enemy->value("kind").get<int>()) +
                                       ", which returns at death to the pool named \"" + home->pool +
                                       "\", not to this \"" + pool.object().name + "\"; name this object \"" +
-                                      home->pool + "\" or set the template's Enemy.pool");
+                                      home->pool + "\"");
     }
 }
 

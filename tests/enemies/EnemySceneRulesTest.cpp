@@ -1,5 +1,5 @@
 // Where enemies live, checked at load: an enemy goes back at death to the pool its kind names
-// (enemies/EnemyKindPools.h) unless its template sets `pool`. So a pool whose template is an
+// (enemies/EnemyKindPools.h); only an enemy of no kind follows its own `pool`. So a pool whose template is an
 // enemy of another kind's pool, or an enemy of no kind without a pool, stops the load with the
 // file, the object and the field. Values come from templates, scene overrides or constructors.
 #include <string>
@@ -73,7 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"AKindLeftOutIsTheConstructorsKindZero",
                  {pool("Enemy02Pool", "kindless.json")},
                  {"/Enemy02Pool: " + kPoolField, "kind 0", "\"Enemy01Pool\""}},
-        RuleCase{"AnEnemyWithAPoolOfItsOwnMayLiveAnywhere", {pool("Enemy01Pool", "homed.json")}, {}},
+        // Its kind's pool is found by name at its set-up, whatever its template's `pool` says.
+        RuleCase{"AnEnemyOfAKindGoesHomeByKindWhateverItsPool",
+                 {pool("Enemy01Pool", "homed.json")},
+                 {"/Enemy01Pool: " + kPoolField, "\"Enemy03Pool\""}},
         RuleCase{"APoolObjectRenamedInTheScene",
                  {{{"template", "pool.json"}, {"name", "Enemy05Pool"}}},
                  {"game.json: /Enemy05Pool: " + kPoolField, "\"Enemy03Pool\""}},
