@@ -1,7 +1,7 @@
 // Where enemies live, checked at load: an enemy goes back at death to the pool its kind names
-// (enemies/EnemyKindPools.h); only an enemy of no kind follows its own `pool`. So a pool whose template is an
-// enemy of another kind's pool, or an enemy of no kind without a pool, stops the load with the
-// file, the object and the field. Values come from templates, scene overrides or constructors.
+// (enemies/EnemyKindPools.h); only an enemy of no kind follows its own `pool`. So a pool whose
+// template is an enemy of another kind's pool, or an enemy of no kind without a pool, stops the
+// load with the file, the object and the field. Values come from templates, scene overrides or constructors.
 #include <string>
 #include <vector>
 
