@@ -95,7 +95,9 @@ TEST_P(BundledLevelNames, TheSceneHoldsTheNamedObject) {
     const std::string path = std::string("/") + GetParam().name;
     GameObject* o = find(path);
     ASSERT_NE(o, nullptr) << "scene0 has no " << path;
-    if (GetParam().pool) EXPECT_NE(o->GetComponent<ObjPoolNew>(), nullptr) << path << " is no pool";
+    if (GetParam().pool) {
+        EXPECT_NE(o->GetComponent<ObjPoolNew>(), nullptr) << path << " is no pool";
+    }
 }
 
 const Named kNamed[] = {
@@ -131,7 +133,7 @@ const Named kNamed[] = {
     {"UI", false},
 };
 INSTANTIATE_TEST_SUITE_P(Scene0, BundledLevelNames, ::testing::ValuesIn(kNamed),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Each of the ten spawn groups is an object layer of the level with at least one point, in free
 // space, and the spawner reads that layer.
@@ -149,7 +151,7 @@ TEST_P(BundledLevelGroups, TheGroupIsALayerOfPointsTheSpawnerReads) {
         EXPECT_TRUE(inFreeCell(point->position())) << point->gameObject().path() << " lies in rock";
 }
 INSTANTIATE_TEST_SUITE_P(Scene0, BundledLevelGroups, ::testing::Range(1, 11),
-                         [](const auto& info) { return "P" + std::to_string(info.param); });
+                         [](const auto& test) { return "P" + std::to_string(test.param); });
 
 // The ring wave has somewhere to bring enemies wherever the witch walks: the wave points stand on
 // the ground, and from each of them (a place the witch can stand) another lies in the ring.

@@ -248,8 +248,8 @@ const Refusal kRefusals[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Objects, TiledObjectsRefusal, testing::ValuesIn(kRefusals),
-                         [](const testing::TestParamInfo<Refusal>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<Refusal>& test) {
+                             return std::string(test.param.name);
                          });
 
 } // namespace
