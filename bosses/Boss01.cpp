@@ -4,7 +4,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "bosses/FacingRule.h"
+#include "foundation/FacingRule.h"
 #include "foundation/Required.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/serial/Describe.h"

@@ -3,7 +3,7 @@
 // body's gravity scale is 0) and, whenever it has sunk more than 40 units below `point`, has its
 // velocity set to `speed` toward a spot 40 units above the witch. So it swoops: it falls past
 // the height line, is flung up toward the witch, arcs over and falls again. It always faces
-// along its flight (bosses/FacingRule.h), its picture drawn pointing up.
+// along its flight (foundation/FacingRule.h), its picture drawn pointing up.
 //
 // Its segments (Bossjoint) follow it as siblings under the boss's root, which carries the
 // health (BossHealth): moving the head drags nothing with it.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "bosses/FacingRule.h"
+#include "foundation/FacingRule.h"
 #include "foundation/ContactOwner.h"
 #include "foundation/Required.h"
 #include "platform/physics/Collider2D.h"

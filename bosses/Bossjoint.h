@@ -1,7 +1,7 @@
 #pragma once
 // One body segment of the boss. Every frame it glides after the segment (or the head) in front,
 // `old`, closing the fraction `speed` × frame time of the gap, and turns its up axis toward
-// `target` (bosses/FacingRule.h); a chain whose targets are the ones in front reads as one
+// `target` (foundation/FacingRule.h); a chain whose targets are the ones in front reads as one
 // creature. A collider tagged "Player" that starts touching one of its triggers takes 30 off
 // the witch's health, through the PlayerHealth on that collider's object, its body's or a
 // parent; one without (a tagged part of something else) is skipped. The witch's hit cooldown

@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "foundation/FacingRule.h"
 #include "foundation/Required.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -157,12 +158,7 @@ void PlayerCtrl::aim(const Input& input) {
     const glm::vec3 offset = ms - p;
     const float length = glm::length(offset);
     const glm::vec3 d = length > 0.0f ? offset / length : glm::vec3(0.0f);
-    // The one angle worked out in double and rounded once: an aim of exactly 120 degrees reads
-    // 120, where single precision would make it 120.000008 and let it recoil.
-    const float a =
-        static_cast<float>(std::atan2(std::abs(static_cast<double>(d.x)), static_cast<double>(d.y)) *
-                           (180.0 / 3.14159265358979323846));
-    gunAngle = ms.x > p.x ? -a : a;
+    gunAngle = facingDegrees(glm::vec2(d.x, d.y), ms.x > p.x);
 
     if (ms != glm::vec3(0.0f)) gun->transform().setRotation(eulerDegrees(0.0f, 0.0f, gunAngle));
     // A half turn about y mirrors the sprite to face right.

@@ -8,6 +8,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "foundation/FacingRule.h"
 #include "foundation/NamedComponent.h"
 #include "foundation/ObjPoolNew.h"
 #include "foundation/Required.h"
@@ -26,13 +27,6 @@ constexpr int kWorksAtOnce = 0;
 constexpr int kDormant = 1;
 // A target closer than this to the world origin counts as none and leaves the barrel as it was.
 constexpr float kOriginTolerance = 0.00001f;
-
-// Degrees from 0 to 180 between `d` and the up axis; 0 for the zero vector, whose angle the
-// physics would refuse as not finite. Worked out in double and rounded once, as the witch's aim.
-float angleFromUp(glm::vec2 d) {
-    return static_cast<float>(std::atan2(std::abs(static_cast<double>(d.x)), static_cast<double>(d.y)) *
-                              (180.0 / 3.14159265358979323846));
-}
 
 } // namespace
 
@@ -127,9 +121,9 @@ void Pao::aimAndFire(GameObject& aimAt) {
     Transform& barrel = required(pic, *this, "pic").transform();
     const glm::vec3 from = barrel.position();
     const glm::vec3 to = aimAt.transform().position();
-    const float a = angleFromUp(glm::vec2(to.x - from.x, to.y - from.y));
     if (glm::length(to) > kOriginTolerance)
-        barrel.setRotation(eulerDegrees(0.0f, 0.0f, to.x > from.x ? -a : a));
+        barrel.setRotation(
+            eulerDegrees(0.0f, 0.0f, facingDegrees(glm::vec2(to.x - from.x, to.y - from.y), to.x > from.x)));
     if (time() - t >= cd) {
         t = time();
         Fire();
