@@ -9,6 +9,7 @@
 #include "player/PlayerHealth.h"
 #include "tests/player/WitchRig.h"
 #include "tests/support/GameScene.h"
+#include "tests/support/SceneErrorOf.h"
 
 namespace hex::test {
 namespace {
@@ -126,23 +127,20 @@ TEST_P(MissingHealth, IsASceneErrorNamingTheFieldBeforeTheFirstFrame) {
     json objects = {{{"name", "Spikes"}, {"components", {{{"type", "EnemyHit"}, {"hitAtk", 1}}}}}};
     if (!c.player.is_null()) objects.push_back(c.player);
     GameScene game;
-    try {
+    const std::string what = sceneErrorOf([&] {
         game.start({{"objects", objects}});
         game.frames(1, 1.0f / 64.0f);
-        FAIL() << "expected a scene error";
-    } catch (const SceneError& e) {
-        const std::string what = e.what();
-        EXPECT_NE(what.find(GameScene::kFile), std::string::npos) << what;
-        EXPECT_NE(what.find("/Spikes: EnemyHit.playerHeal"), std::string::npos) << what;
-        EXPECT_NE(what.find(c.says), std::string::npos) << what;
-    }
+    });
+    EXPECT_NE(what.find(GameScene::kFile), std::string::npos) << what;
+    EXPECT_NE(what.find("/Spikes: EnemyHit.playerHeal"), std::string::npos) << what;
+    EXPECT_NE(what.find(c.says), std::string::npos) << what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MissingHealth,
-    ::testing::Values(MissingCase{"NoPlayerObject", nullptr, "no such object"},
-                      MissingCase{"PlayerWithoutHealth", {{"name", "Player"}}, "(it has none)"}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MissingHealth,
+                         ::testing::Values(MissingCase{"NoPlayerObject", nullptr, "no such object"},
+                                           MissingCase{
+                                               "PlayerWithoutHealth", {{"name", "Player"}}, "(it has none)"}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
 } // namespace hex::test

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/GameScene.h"
+#include "tests/support/SceneErrorOf.h"
 
 namespace hex::test {
 namespace {
@@ -48,13 +49,9 @@ TEST_P(EnemyRules, RefuseAnEnemyThatWouldGoBackToAnotherPool) {
         EXPECT_NO_THROW(game.load(scene));
         return;
     }
-    try {
-        game.load(scene);
-        FAIL() << "expected a scene error";
-    } catch (const SceneError& e) {
-        for (const std::string& part : c.says)
-            EXPECT_THAT(e.what(), HasSubstr(part));
-    }
+    const std::string what = sceneErrorOf([&] { game.load(scene); });
+    for (const std::string& part : c.says)
+        EXPECT_THAT(what, HasSubstr(part));
 }
 
 const std::string kPoolField = "ObjPoolNew.objectToPool: ";

@@ -7,6 +7,7 @@
 
 #include "foundation/ObjPoolNew.h"
 #include "tests/support/GameScene.h"
+#include "tests/support/SceneErrorOf.h"
 
 namespace hex::test {
 namespace {
@@ -126,13 +127,11 @@ TEST_F(Markers, AStreamMarkerStopsAfterTwoThousandSpawns) {
 TEST_F(Markers, AMarkerWithoutAPoolIsASceneError) {
     json marker = pointMarker();
     marker["components"][0].erase("pool");
-    try {
+    const std::string what = sceneErrorOf([&] {
         game.start(markerScene(marker));
         game.frames(1, kFrame);
-        FAIL() << "expected a scene error";
-    } catch (const std::exception& e) {
-        EXPECT_NE(std::string(e.what()).find("/Point: EnemyPoint.pool"), std::string::npos) << e.what();
-    }
+    });
+    EXPECT_NE(what.find("/Point: EnemyPoint.pool"), std::string::npos) << what;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "platform/serial/SceneError.h"
 #include "tests/support/GameScene.h"
+#include "tests/support/SceneErrorOf.h"
 
 namespace hex::test {
 namespace {
@@ -110,13 +111,9 @@ TEST_P(PlacerRefusals, TheLoaderNamesTheCountOrTemplate) {
     game.dir.write("large.json", R"({"name": "LargeBox"})");
     const json objects = {placer(c.fields), point("S1", 10), point("S2", 20), point("S3", 30),
                           point("M1", 40),  point("M2", 50), point("L1", 60)};
-    try {
-        game.load({{"objects", objects}});
-        FAIL() << "expected a scene error";
-    } catch (const SceneError& e) {
-        for (const std::string& part : c.says)
-            EXPECT_THAT(e.what(), HasSubstr(part));
-    }
+    const std::string what = sceneErrorOf([&] { game.load({{"objects", objects}}); });
+    for (const std::string& part : c.says)
+        EXPECT_THAT(what, HasSubstr(part));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -18,6 +18,7 @@
 #include "progression/Bullet.h"
 #include "tests/progression/ProgressionRig.h"
 #include "tests/support/GameScene.h"
+#include "tests/support/SceneErrorOf.h"
 
 namespace hex::test {
 namespace {
@@ -325,15 +326,11 @@ TEST_P(CardRefusals, TheLoaderNamesTheFileThePickupTheFieldAndTheCard) {
     const RefusalCase& c = GetParam();
     GameScene game;
     json p = pickupObject("Pickup", c.cards);
-    try {
-        game.load({{"objects", {p}}});
-        FAIL() << "expected a scene error";
-    } catch (const SceneError& e) {
-        EXPECT_THAT(e.what(), HasSubstr("game.json: /Pickup: "));
-        EXPECT_THAT(e.what(), HasSubstr("BuffObj.mList: "));
-        for (const std::string& part : c.says)
-            EXPECT_THAT(e.what(), HasSubstr(part));
-    }
+    const std::string what = sceneErrorOf([&] { game.load({{"objects", {p}}}); });
+    EXPECT_THAT(what, HasSubstr("game.json: /Pickup: "));
+    EXPECT_THAT(what, HasSubstr("BuffObj.mList: "));
+    for (const std::string& part : c.says)
+        EXPECT_THAT(what, HasSubstr(part));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -16,6 +16,7 @@
 #include "tests/progression/ProgressionRig.h"
 #include "tests/projectiles/ProjectileRig.h"
 #include "tests/support/GameScene.h"
+#include "tests/support/SceneErrorOf.h"
 
 namespace hex::test {
 namespace {
@@ -223,13 +224,9 @@ TEST_P(BoxRefusals, ABoxThatWouldTakeTheMoneyForNothingStopsTheLoad) {
         EXPECT_NO_THROW(game.load(scene));
         return;
     }
-    try {
-        game.load(scene);
-        FAIL() << "expected a scene error";
-    } catch (const SceneError& e) {
-        EXPECT_THAT(e.what(), HasSubstr("game.json: /Box: ObjBox." + c.field));
-        EXPECT_THAT(e.what(), HasSubstr(c.says));
-    }
+    const std::string what = sceneErrorOf([&] { game.load(scene); });
+    EXPECT_THAT(what, HasSubstr("game.json: /Box: ObjBox." + c.field));
+    EXPECT_THAT(what, HasSubstr(c.says));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -268,12 +265,10 @@ TEST(BoxRefusals, AMissingItemFileStopsTheLoadNamingTheFile) {
     GameScene game;
     for (int kind = 1; kind <= 4; ++kind)
         game.dir.write("item" + std::to_string(kind) + ".json", json{{"name", "Item"}}.dump());
-    try {
+    const std::string what = sceneErrorOf([&] {
         game.load({{"objects", {boxObject("Box", {{"kind", 2}, {"objbuff2", "nowhere.json"}})}}});
-        FAIL() << "expected a scene error";
-    } catch (const SceneError& e) {
-        EXPECT_THAT(e.what(), HasSubstr("nowhere.json"));
-    }
+    });
+    EXPECT_THAT(what, HasSubstr("nowhere.json"));
 }
 
 } // namespace

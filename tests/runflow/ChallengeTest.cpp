@@ -15,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "runflow/Challenge.h"
 #include "tests/player/WitchRig.h"
+#include "tests/support/SceneErrorOf.h"
 
 namespace hex::test {
 namespace {
@@ -296,14 +297,9 @@ class ChallengeSceneError : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ChallengeSceneError, IsRefusedAtLoadNamingFileObjectAndField) {
     ZoneRig rig(GetParam().fields);
-    try {
-        rig.build();
-        FAIL() << "expected a scene error";
-    } catch (const SceneError& e) {
-        EXPECT_NE(std::string(e.what()).find(std::string("witch.json: /Zone: Challenge.") + GetParam().names),
-                  std::string::npos)
-            << e.what();
-    }
+    const std::string what = sceneErrorOf([&] { rig.build(); });
+    EXPECT_NE(what.find(std::string("witch.json: /Zone: Challenge.") + GetParam().names), std::string::npos)
+        << what;
 }
 
 INSTANTIATE_TEST_SUITE_P(

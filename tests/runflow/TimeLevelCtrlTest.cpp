@@ -6,6 +6,7 @@
 
 #include "runflow/TimeLevelCtrl.h"
 #include "tests/support/GameScene.h"
+#include "tests/support/SceneErrorOf.h"
 
 namespace hex::test {
 namespace {
@@ -81,13 +82,9 @@ class RefusedCd : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedCd, AtLoadNamingTheFileObjectAndField) {
     GameScene game;
-    try {
-        game.load(clockScene(GetParam().fields));
-        FAIL() << "expected a scene error";
-    } catch (const SceneError& e) {
-        EXPECT_THAT(e.what(), HasSubstr(std::string(GameScene::kFile) + ": /TimeLevel: "));
-        EXPECT_THAT(e.what(), HasSubstr("TimeLevelCtrl.cd: expected a number above 0"));
-    }
+    const std::string what = sceneErrorOf([&] { game.load(clockScene(GetParam().fields)); });
+    EXPECT_THAT(what, HasSubstr(std::string(GameScene::kFile) + ": /TimeLevel: "));
+    EXPECT_THAT(what, HasSubstr("TimeLevelCtrl.cd: expected a number above 0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedCd,

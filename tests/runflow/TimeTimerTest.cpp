@@ -5,6 +5,7 @@
 #include "platform/ui/Text.h"
 #include "runflow/TimeTimer.h"
 #include "tests/support/GameScene.h"
+#include "tests/support/SceneErrorOf.h"
 
 namespace hex::test {
 namespace {
@@ -65,15 +66,11 @@ class MissingLabel : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(MissingLabel, IsASceneErrorNamingTheField) {
     GameScene game;
-    try {
+    const std::string what = sceneErrorOf([&] {
         game.start(timerScene({{GetParam(), nullptr}}));
         game.frames(1, 1.0f / 64.0f);
-        FAIL() << "expected a scene error";
-    } catch (const SceneError& e) {
-        EXPECT_NE(std::string(e.what()).find("/Timer: TimeTimer." + std::string(GetParam())),
-                  std::string::npos)
-            << e.what();
-    }
+    });
+    EXPECT_NE(what.find("/Timer: TimeTimer." + std::string(GetParam())), std::string::npos) << what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MissingLabel, ::testing::Values("text1", "text2"),

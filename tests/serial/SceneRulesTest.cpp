@@ -14,6 +14,7 @@
 #include "platform/serial/SceneRules.h"
 #include "platform/serial/TypeRegistry.h"
 #include "tests/support/Probe.h"
+#include "tests/support/SceneErrorOf.h"
 #include "tests/support/TempDir.h"
 
 namespace hex::test {
@@ -99,14 +100,12 @@ class Refused : public Rules, public ::testing::WithParamInterface<FailCase> {};
 
 TEST_P(Refused, NamesTheFileTheObjectTheComponentAndTheField) {
     const FailCase& c = GetParam();
-    try {
+    const std::string what = sceneErrorOf([&] {
         load([&](const SceneComponentView& probe) {
             if (probe.value("count").get<int>() == c.refused) probe.fail("count", "too many");
         });
-        FAIL() << "expected a scene error";
-    } catch (const SceneError& e) {
-        EXPECT_THAT(e.what(), HasSubstr(c.where));
-    }
+    });
+    EXPECT_THAT(what, HasSubstr(c.where));
 }
 
 INSTANTIATE_TEST_SUITE_P(
