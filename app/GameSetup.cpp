@@ -6,10 +6,12 @@
 
 #include "app/AnimationSetup.h"
 #include "bosses/BossTypes.h"
+#include "effects/EffectTypes.h"
 #include "enemies/EnemyTypes.h"
 #include "foundation/FoundationTypes.h"
 #include "platform/input/Input.h"
 #include "platform/media/Audio.h"
+#include "platform/media/FrameHold.h"
 #include "platform/media/MediaTypes.h"
 #include "platform/nav/NavTypes.h"
 #include "platform/nav/Navigation.h"
@@ -39,6 +41,7 @@ const TypeRegistry& gameTypes() {
         registerEnemyTypes(r);
         registerProjectileTypes(r);
         registerBossTypes(r);
+        registerEffectTypes(r);
         registerRunflowTypes(r);
         registerTerrainTypes(r);
         return r;
@@ -57,6 +60,7 @@ std::unique_ptr<Scene> startScene(std::shared_ptr<const SceneFile> file, std::ui
     scene->addSystem(std::make_unique<Physics2D>(scene->settings()));
     scene->addSystem(std::make_unique<Navigation>());
     scene->addSystem<Audio>(std::move(audio));
+    scene->addSystem(std::make_unique<FrameHold>());
     addAnimationLibrary(*scene, *file);
     SceneLoader::instantiate(*scene, std::move(file));
     return scene;

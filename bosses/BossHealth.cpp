@@ -1,5 +1,6 @@
 #include "bosses/BossHealth.h"
 
+#include "effects/HitFeedback.h"
 #include "platform/serial/Describe.h"
 
 namespace hex {
@@ -10,7 +11,10 @@ const ComponentType& BossHealth::type() {
 }
 
 void BossHealth::Update() {
-    if (heal <= 0.0f) scene().destroy(gameObject());
+    if (heal > 0.0f) return;
+    // The killing blow's feedback, before the boss leaves.
+    if (auto* feedback = GetComponent<HitFeedback>()) feedback->Notice();
+    scene().destroy(gameObject());
 }
 
 } // namespace hex

@@ -3,11 +3,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "effects/HitFeedback.h"
 #include "enemies/EnemyKindPools.h"
 #include "foundation/NamedComponent.h"
 #include "foundation/ObjPoolNew.h"
 #include "foundation/Required.h"
 #include "platform/media/Animator.h"
+#include "platform/media/AudioSource.h"
 #include "platform/media/SpriteRenderer.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -160,6 +162,8 @@ void Enemy::Update() {
 }
 
 void Enemy::die() {
+    // The killing blow's feedback, before the pool takes the enemy out of play.
+    if (auto* feedback = GetComponent<HitFeedback>()) feedback->Notice();
     const Transform& at = transform();
     DeadFXPool->SpawnObject(at.position(), at.rotation());
     ObjPoolNew* home = pool ? pool->GetComponent<ObjPoolNew>() : nullptr;
@@ -174,6 +178,7 @@ void Enemy::die() {
                                ": Enemy: the object named \"Player\" must carry the stat sheet (Bullet)");
     sheet->money += money;
     sheet->exp += (2 * sheet->witch_exp_get_lv + 10) * money;
+    if (money > 0) playIfSet(sheet->coinSound);
 }
 
 } // namespace hex

@@ -5,9 +5,10 @@
 // Damage contract: other behaviours hurt an enemy only by subtracting from `heal`, at any time.
 // The enemy notices at its next frame: at 0 or below it puts a death effect from the pool on
 // "PoolEnemyDead" where it stands, returns itself to its own pool and pays `money` money and
-// (10 + 2 × witch_exp_get_lv) × `money` experience into the stat sheet on "Player". However far
-// below 0 several hits took it, that is one death and one reward. A kind-0 enemy hurt without
-// dying discharges (`Fangdian`): its `lightning` and `hit` show from 0.5 s to 2.5 s after.
+// (10 + 2 × witch_exp_get_lv) × `money` experience into the stat sheet on "Player", playing the
+// sheet's coinSound when the reward holds money. However far below 0 several hits took it, that
+// is one death and one reward. A kind-0 enemy hurt without dying discharges (`Fangdian`): its
+// `lightning` and `hit` show from 0.5 s to 2.5 s after.
 //
 // Lifecycle:
 //   activation     health = baseHealth × (level × 0.3 + 1) from "TimeLevel"; a fresh life: no

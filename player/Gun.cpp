@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "effects/MuzzleFlash.h"
 #include "foundation/ObjPoolNew.h"
 #include "foundation/Required.h"
 #include "platform/media/AudioSource.h"
@@ -77,6 +78,12 @@ const ComponentType& Gun::type() {
                                            "magicCD", &Gun::magicCD, [](float s) { return s > 0.0f; },
                                            "expected a number of seconds above 0")}})
                                        .field("skillCtrl", &Gun::skillCtrl)
+                                       .field("throwSound", &Gun::throwSound)
+                                       .field("lowAmmoSound", &Gun::lowAmmoSound)
+                                       .field("emptySound", &Gun::emptySound)
+                                       .fieldsOf(FieldTable{{checkedField<Gun>(
+                                           "lowAmmo", &Gun::lowAmmo, [](int n) { return n >= 0; },
+                                           "expected a number of shots of 0 or more")}})
                                        .op("Shoot", &Gun::Shoot)
                                        .op("ShootRandom", &Gun::ShootRandom)
                                        .op("ReBullet", &Gun::ReBullet)
@@ -125,10 +132,16 @@ void Gun::Update() {
     const Input* input = scene().system<Input>();
     if (!input) throw std::logic_error(gameObject().path() + ": Gun: the scene has no Input system");
     const glm::vec2 v = input->stick(rightCtrl);
-    if (v.x * v.x + v.y * v.y > kFireThreshold && bulletTimer >= 1 && timer <= 0.0f) {
+    const bool pulled = v.x * v.x + v.y * v.y > kFireThreshold;
+    // Judged before this frame's shot: the shot that empties the magazine is no dry pull.
+    const bool dry = pulled && bulletTimer < 1;
+    if (dry && !dryPull) playIfSet(emptySound);
+    dryPull = dry;
+    if (pulled && bulletTimer >= 1 && timer <= 0.0f) {
         bulletTimer -= 1;
         timer = timer + cd; // the small overshoot carries over, so the rate holds at any frame length
         Shoot();
+        if (bulletTimer == lowAmmo) playIfSet(lowAmmoSound);
     }
 
     Image& dial = *image;
@@ -173,6 +186,7 @@ void Gun::spawnBullet(float turnDegrees, bool aimed) {
 void Gun::Shoot() {
     spawnBullet(static_cast<float>(bullet2->bullet_left_lv - bullet2->bullet_right_lv) * kSideShotDegrees,
                 true);
+    if (auto* flash = firePoint->GetComponent<MuzzleFlash>()) flash->Flash();
     ctrl->GunForce();
 }
 
@@ -221,6 +235,7 @@ void Gun::TouzhiBoom() {
                                ") carry no Rigidbody2D");
     const glm::vec3 right = bomb->transform().right();
     body->AddImpulse(glm::vec2(right.x, right.y) * power);
+    playIfSet(throwSound);
 }
 
 void Gun::MobileSkill() {

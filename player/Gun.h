@@ -23,6 +23,7 @@
 
 namespace hex {
 
+class AudioSource;
 class Bullet;
 class Image;
 class ObjPoolNew;
@@ -57,6 +58,11 @@ public:
 
     float magicCD = 0.0f; // seconds between two casts of magic balls; above 0
 
+    Ref<AudioSource> throwSound;
+    Ref<AudioSource> lowAmmoSound;
+    Ref<AudioSource> emptySound;
+    int lowAmmo = 0; // shots left at which the low-ammunition warning sounds; 0 or more
+
     // One aimed bullet, turned by the side-shot levels; spends nothing (Update spends the shot).
     void Shoot();
     // One bullet in a random whole-degree direction; spends nothing.
@@ -86,6 +92,7 @@ private:
     float magicTimer = 0.0f;                   // game time of the last cast (of the set-up before the first)
     std::array<Ref<ObjPoolNew>, 3> magicPools; // by ball kind; empty when the scene has none
     bool skillAimed = false;                   // the skill stick was off centre last frame
+    bool dryPull = false;                      // the trigger was pulled on an empty magazine last frame
 };
 
 } // namespace hex

@@ -7,6 +7,7 @@
 
 #include "foundation/FacingRule.h"
 #include "foundation/Required.h"
+#include "platform/media/AudioSource.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/serial/Describe.h"
@@ -54,6 +55,8 @@ const ComponentType& PlayerCtrl::type() {
                                        .field("leftCtrl", &PlayerCtrl::leftCtrl)
                                        .field("rightCtrl", &PlayerCtrl::rightCtrl)
                                        .field("skillCtrl", &PlayerCtrl::skillCtrl)
+                                       .field("jumpSound", &PlayerCtrl::jumpSound)
+                                       .field("landSound", &PlayerCtrl::landSound)
                                        .fieldsOf(FieldTable{{readOnlyField<PlayerCtrl, float>(
                                            "gunAngle", [](const PlayerCtrl& p) { return p.aimAngle(); })}})
                                        .op("Jump", &PlayerCtrl::Jump)
@@ -124,6 +127,7 @@ void PlayerCtrl::takeJump() {
     speedY = kJumpSpeed;
     StartCoroutine(JumpYanchi());
     JumpTimer -= 1;
+    playIfSet(jumpSound);
 }
 
 void PlayerCtrl::Jump(float h) {
@@ -142,8 +146,12 @@ void PlayerCtrl::castFloorRays() {
                      Physics2D::Raycast(scene(), {p.x + kRayInset, p.y}, down, kRayLength, floorMask);
     if (hit && !onfloor) {
         onfloor = true;
+        if (airborne) playIfSet(landSound);
         StartCoroutine(OnfloorYAnchi());
     }
+    // A landing needs a frame off the floor before it: a witch who starts standing has not
+    // landed, nor one whose rays find the floor again while the latch still holds.
+    airborne = !hit;
     // Started again every frame off the floor until one of them clears the latch.
     if (!hit && onfloor) StartCoroutine(JumpYanchi());
 }

@@ -19,6 +19,12 @@
 // toward that point and the sprite `playerSprite` faces its side. The point is a world point
 // that keeps its last value, so the aim holds where the stick was let go.
 //
+// Sounds. `jumpSound` plays at every spent jump (Space or the jump button; a stomp's bounce has
+// its own sound), `landSound` when the floor rays find the floor again after missing it for a
+// frame or more (a witch standing at the start, or hopping within the floor latch, makes
+// none). Each is an AudioSource somewhere in the scene, whose clip names the sound; unset, that
+// moment is silent.
+//
 // Needs a Rigidbody2D and a Bullet on its own object (fetched at each use), the scene layers
 // "Floor" and "BulletFloor", and an Input system in the scene.
 #include <glm/vec3.hpp>
@@ -26,11 +32,12 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Handle.h"
 #include "platform/input/Input.h"
-#include "platform/ui/StickChoice.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/ui/StickChoice.h"
 
 namespace hex {
 
+class AudioSource;
 class Gun;
 
 class PlayerCtrl : public Behaviour {
@@ -57,6 +64,8 @@ public:
     StickChoice leftCtrl = Stick::Left;
     StickChoice rightCtrl = Stick::Right;
     StickChoice skillCtrl = Stick::Skill;
+    Ref<AudioSource> jumpSound;
+    Ref<AudioSource> landSound;
 
     // Sets the vertical speed to `h` steps and starts leaving the floor; spends no jump (a stomp).
     void Jump(float h);
@@ -87,6 +96,7 @@ private:
     glm::vec3 ms{0.0f}; // aim point, world
     float gunAngle = 0.0f;
     LayerMask floorMask = 0;
+    bool airborne = false; // the floor rays missed in the last frame
 };
 
 } // namespace hex

@@ -4,6 +4,7 @@
 
 #include "foundation/Required.h"
 #include "foundation/Saturating.h"
+#include "platform/media/AudioSource.h"
 #include "platform/serial/Describe.h"
 #include "platform/serial/FieldEntries.h"
 #include "platform/ui/Slider.h"
@@ -32,6 +33,7 @@ const ComponentType& Bullet::type() {
     static const DescribedType d =
         Describe<Bullet>("Bullet")
             .field("money", &Bullet::money)
+            .field("coinSound", &Bullet::coinSound)
             .field("playerLevel", &Bullet::playerLevel)
             .field("exp", &Bullet::exp)
             .field("expMax", &Bullet::expMax)

@@ -7,11 +7,15 @@
 //
 // Before the first frame the sheet takes its level-1 values; every frame it gains at most one
 // level when `exp` reaches `expMax`, then shows `exp` on the level bar and the level on the label.
+//
+// `coinSound` (an AudioSource whose clip names the sound; unset: silent) is the jingle of money
+// coming in: whoever pays a reward into the sheet plays it.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Handle.h"
 
 namespace hex {
 
+class AudioSource;
 class PlayerHealth;
 class Slider;
 class Text;
@@ -21,6 +25,7 @@ public:
     static const ComponentType& type();
 
     int money = 0;
+    Ref<AudioSource> coinSound;
     int playerLevel = 0;
     int exp = 0;
     int expMax = 0;

@@ -22,9 +22,20 @@ inline float dealtDamage(int roll, float damage, const Bullet& sheet) {
     return damage * (c * (1.0f + static_cast<float>(sheet.bullet_criticalDamageAdd_lv) / 100.0f) + 1.0f);
 }
 
+struct RolledHit {
+    float damage = 0.0f;
+    bool critical = false;
+};
+
+// Draws the roll from the scene's random source: the damage dealt, and whether it was critical.
+inline RolledHit rollHit(Random& random, float damage, const Bullet& sheet) {
+    const int roll = random.range(0, kCriticalRollTop + 1);
+    return {dealtDamage(roll, damage, sheet), isCritical(roll, sheet.bullet_critical_lv)};
+}
+
 // Draws the roll from the scene's random source and returns the damage dealt.
 inline float criticalDamage(Random& random, float damage, const Bullet& sheet) {
-    return dealtDamage(random.range(0, kCriticalRollTop + 1), damage, sheet);
+    return rollHit(random, damage, sheet).damage;
 }
 
 } // namespace hex

@@ -8,6 +8,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "effects/MuzzleFlash.h"
 #include "foundation/FacingRule.h"
 #include "foundation/NamedComponent.h"
 #include "foundation/ObjPoolNew.h"
@@ -152,6 +153,7 @@ void Pao::Fire() {
     GameObject& muzzle = required(gunPoint, *this, "gunPoint");
     required(pool, *this, "pool").SpawnObject(muzzle.transform().position(), muzzle.transform().rotation());
     muzzle.GetComponent<AudioSource>()->Play();
+    if (auto* flash = muzzle.GetComponent<MuzzleFlash>()) flash->Flash();
 }
 
 } // namespace hex

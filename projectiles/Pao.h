@@ -15,7 +15,8 @@
 // every turret must find the same "PaoBulletPool". Needs, checked at load: `pic`, `gunPoint`
 // with an AudioSource (the shot sound), `Radius` above 0, both layer numbers among the scene's
 // layers; for kind 1 also `canvas` and an AudioSource on its own object (the wake sound), and a
-// trigger collider on its own object for the area (on a layer that meets the witch's).
+// trigger collider on its own object for the area (on a layer that meets the witch's). A
+// MuzzleFlash on `gunPoint`, if there is one, flashes at every shell fired.
 #include <vector>
 
 #include "platform/core/Behaviour.h"

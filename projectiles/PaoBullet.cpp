@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "effects/HitFeedback.h"
 #include "enemies/Enemy.h"
 #include "foundation/ContactOwner.h"
 #include "foundation/NamedComponent.h"
@@ -60,7 +61,9 @@ void PaoBullet::OnTriggerEnter2D(Collider2D& other) {
     // A shell can meet an enemy in the physics step right after its spawn, before its first
     // frame has taken the damage from the stat sheet.
     refreshDamage();
-    enemy->heal -= criticalDamage(random(), damage, *bullet);
+    const RolledHit hit = rollHit(random(), damage, *bullet);
+    enemy->heal -= hit.damage;
+    if (hit.critical) HitFeedback::MarkCritical(enemy->gameObject());
     const glm::vec3 p = transform().position();
     const glm::vec2 struck = other.ClosestPoint(glm::vec2(p.x, p.y));
     required(fxPool, *this, "fxPool").SpawnObject(glm::vec3(struck, 0.0f), transform().rotation());

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "bosses/BossHealth.h"
+#include "effects/HitFeedback.h"
 #include "enemies/Enemy.h"
 #include "foundation/ContactOwner.h"
 #include "foundation/NamedComponent.h"
@@ -99,19 +100,21 @@ void PlayerBullet::OnTriggerEnter2D(Collider2D& other) {
         retire();
     }
     if (touched.compareTag("Enemy") && timer >= 1) {
-        if (Enemy* enemy = contactOwner<Enemy>(other)) strike(enemy->heal, other);
+        if (Enemy* enemy = contactOwner<Enemy>(other)) strike(enemy->heal, enemy->gameObject(), other);
     }
     if (touched.compareTag("Boss") && timer >= 1) {
         // The boss takes the hit whichever of its parts was touched. A bullet without a `boss`
         // finds the health record the part belongs to: a template cannot name a boss that is
         // destroyed before the pool copies it again.
         BossHealth* health = boss ? boss->GetComponent<BossHealth>() : contactOwner<BossHealth>(other);
-        if (health) strike(health->heal, other);
+        if (health) strike(health->heal, health->gameObject(), other);
     }
 }
 
-void PlayerBullet::strike(float& heal, const Collider2D& touched) {
-    heal -= criticalDamage(random(), damage, required(bullet, *this, "bullet"));
+void PlayerBullet::strike(float& heal, GameObject& holder, const Collider2D& touched) {
+    const RolledHit hit = rollHit(random(), damage, required(bullet, *this, "bullet"));
+    heal -= hit.damage;
+    if (hit.critical) HitFeedback::MarkCritical(holder);
     hitEffect(touched);
     if (timer == 1)
         retire();

@@ -69,7 +69,8 @@ private:
     void hitEffect(const Collider2D& touched);
     // A hit on something with health: the critical roll comes off `heal`, then the effect, then
     // the bullet is used up or flies on with one hit fewer.
-    void strike(float& heal, const Collider2D& touched);
+    // `holder` carries `heal`: a critical hit is marked on it for the hit's feedback.
+    void strike(float& heal, GameObject& holder, const Collider2D& touched);
     void retire();
     ObjPoolNew& homePool() const;
 

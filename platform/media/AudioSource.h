@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace hex {
 
@@ -28,5 +29,11 @@ public:
 private:
     int plays_ = 0;
 };
+
+// Plays an optional sound of a behaviour: a scene that leaves the reference unset keeps that
+// moment silent.
+inline void playIfSet(const Ref<AudioSource>& sound) {
+    if (AudioSource* source = sound.get()) source->Play();
+}
 
 } // namespace hex

@@ -7,6 +7,8 @@
 #include "platform/core/Scene.h"
 #include "platform/serial/Describe.h"
 #include "platform/serial/SceneError.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Widget.h"
 
 namespace hex {
 namespace {
@@ -43,6 +45,25 @@ float clampAxis(float c, float half, float lo, float hi) {
     return std::clamp(c, lo + half, hi - half);
 }
 
+// Screen pixels the shown touch controls under `t` cover from the left and the right edge.
+void coverFromEdges(const Canvas& canvas, const Transform& t, glm::vec2& strips) {
+    const GameObject& o = t.gameObject();
+    if (!o.activeInHierarchy() || hiddenTouchControl(o, canvas)) return;
+    for (const auto& component : o.components()) {
+        if (!component->componentType().isA(Widget::type())) continue;
+        const auto& widget = static_cast<const Widget&>(*component);
+        if (!widget.touchControl) continue;
+        const UiRect r = widget.screenRect();
+        const float width = canvas.screenSize.x;
+        if (r.center().x < width * 0.5f)
+            strips.x = std::max(strips.x, r.max.x);
+        else
+            strips.y = std::max(strips.y, width - r.min.x);
+    }
+    for (const Transform* child : t.children())
+        coverFromEdges(canvas, *child, strips);
+}
+
 } // namespace
 
 const ComponentType& Camera::type() {
@@ -59,6 +80,8 @@ const ComponentType& Camera::type() {
                                        .field("facing", &Camera::facing)
                                        .field("facingAxis", &Camera::facingAxis)
                                        .field("shakeScale", &Camera::shakeScale)
+                                       .field("flashScale", &Camera::flashScale)
+                                       .field("thumbs", &Camera::thumbs)
                                        .op("Shake", &Camera::Shake)
                                        .done();
     return d.type;
@@ -79,12 +102,25 @@ void Camera::Awake() {
     atLeastZero("deadZone", deadZone);
     atLeastZero("lookAhead", lookAhead);
     atLeastZero("shakeScale", shakeScale);
+    if (!(flashScale >= 0.0f && flashScale <= 1.0f))
+        throw SceneError(where + "flashScale: must lie in 0..1, got " + std::to_string(flashScale));
     if (facingAxis == glm::vec2(0.0f)) throw SceneError(where + "facingAxis: must not be [0, 0]");
+}
+
+glm::vec2 Camera::thumbStrips() const {
+    const Canvas* canvas = thumbs.get();
+    if (!canvas || !canvas->isActiveAndEnabled() || !canvas->touchControlsShown) return glm::vec2(0.0f);
+    glm::vec2 pixels(0.0f);
+    coverFromEdges(*canvas, canvas->transform(), pixels);
+    // Never more than the whole view: controls wider than the screen would invert the bounds.
+    const float perPixel = 2.0f * halfExtents().x / canvas->screenSize.x;
+    return glm::min(pixels * perPixel, glm::vec2(halfExtents().x));
 }
 
 glm::vec2 Camera::clampToBounds(glm::vec2 c) const {
     const glm::vec2 half = halfExtents();
-    return {clampAxis(c.x, half.x, boundsMin.x, boundsMax.x),
+    const glm::vec2 strips = thumbStrips();
+    return {clampAxis(c.x, half.x, boundsMin.x - strips.x, boundsMax.x + strips.y),
             clampAxis(c.y, half.y, boundsMin.y, boundsMax.y)};
 }
 
@@ -150,6 +186,13 @@ void Camera::ShakeAll(Scene& scene, float strength, float seconds) {
     for (GameObject* o : scene.objects())
         if (Camera* camera = o->GetComponent<Camera>(); camera && camera->isActiveAndEnabled())
             camera->Shake(strength, seconds);
+}
+
+float Camera::FlashScale(const Scene& scene) {
+    for (const GameObject* o : scene.objects())
+        if (const Camera* camera = o->GetComponent<Camera>(); camera && camera->isActiveAndEnabled())
+            return camera->flashScale;
+    return 1.0f;
 }
 
 glm::vec2 Camera::shakeOffset(float dt) {

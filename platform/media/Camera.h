@@ -23,6 +23,16 @@
 // stronger of two shakes at once wins. `shakeScale` is the player's setting (0 turns shaking
 // off). The wobble never moves what the camera follows toward, and stays inside the bounds.
 //
+// Thumbs. With `thumbs` set to the canvas that carries the touch controls, while it shows them,
+// the strips of the screen the controls cover at the left and right edges (as wide as the
+// widest control reaching in from that side) are not counted as view: the bounds hold the rest,
+// so at a level's edge the level starts beside the stick instead of under it, and a witch
+// standing near the edge is drawn clear of the thumbs. The strips follow the controls' own
+// rectangles, and vanish while the canvas hides the controls (a keyboard or a pad in use).
+//
+// `flashScale` (0 to 1) is the player's setting for flashing effects: hit flashes scale their
+// strength by it (FlashScale), 0 turns them off.
+//
 // Frame callbacks run in creation order, so a camera that should see this frame's moves of its
 // target's own frame callback comes after the target in the scene. (Moves made by physics are
 // always seen.)
@@ -33,6 +43,7 @@
 
 namespace hex {
 
+class Canvas;
 class GameObject;
 class Scene;
 
@@ -53,11 +64,15 @@ public:
     ObjectRef facing;       // unset: look ahead the way the target moves
     glm::vec2 facingAxis{1.0f, 0.0f};
     float shakeScale = 1.0f;
+    float flashScale = 1.0f; // 0..1
+    Ref<Canvas> thumbs;      // the touch controls' canvas; unset: no strips
 
     // Half the view's width and height, in world units.
     glm::vec2 halfExtents() const { return {size * aspect, size}; }
     // Where a view centred at `center` may sit.
     glm::vec2 clampToBounds(glm::vec2 center) const;
+    // World units of the view the touch controls cover at the left (x) and right (y) edge now.
+    glm::vec2 thumbStrips() const;
     // One frame of following, `dt` seconds long: moves the camera's object.
     void step(float dt);
     // Puts the view on its target at once, inside the bounds; the easing restarts from rest.
@@ -67,13 +82,16 @@ public:
     void Shake(float strength, float seconds);
     // Shakes every active camera of the scene: what game code calls on a blast or a hit.
     static void ShakeAll(Scene& scene, float strength, float seconds);
+    // The flashScale of the scene's first active camera; 1 in a scene without one.
+    static float FlashScale(const Scene& scene);
 
     // Screen pixels (y down) of a screen `screenSize` pixels large, to world, and back.
     glm::vec2 screenToWorld(glm::vec2 screenPoint, glm::vec2 screenSize) const;
     glm::vec2 worldToScreen(glm::vec2 worldPoint, glm::vec2 screenSize) const;
 
     // A size or aspect of 0 or less, bounds with max below min, or a negative smoothTime,
-    // deadZone, lookAhead or shakeScale, or a facingAxis of [0, 0] is a scene error at load.
+    // deadZone, lookAhead or shakeScale, a flashScale outside 0..1, or a facingAxis of [0, 0] is
+    // a scene error at load.
     void Awake();
     void Start() { snapToTarget(); }
     void Update();

@@ -4,6 +4,7 @@
 #include "platform/media/AudioSource.h"
 #include "platform/media/Camera.h"
 #include "platform/media/CameraShaker.h"
+#include "platform/media/HitStop.h"
 #include "platform/media/LineRenderer.h"
 #include "platform/media/SpriteRenderer.h"
 #include "platform/serial/TypeRegistry.h"
@@ -17,6 +18,7 @@ void registerMediaTypes(TypeRegistry& registry) {
     registry.add(AudioSource::type());
     registry.add(Camera::type());
     registry.add(CameraShaker::type());
+    registry.add(HitStop::type());
 }
 
 } // namespace hex

@@ -11,6 +11,7 @@ const ComponentType& SpriteRenderer::type() {
                                        .field("flipY", &SpriteRenderer::flipY)
                                        .field("sortingOrder", &SpriteRenderer::sortingOrder)
                                        .field("color", &SpriteRenderer::color)
+                                       .field("flash", &SpriteRenderer::flash)
                                        .done();
     return d.type;
 }

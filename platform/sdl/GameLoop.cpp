@@ -1,6 +1,7 @@
 #include "platform/sdl/GameLoop.h"
 
 #include "platform/core/Scene.h"
+#include "platform/media/FrameHold.h"
 #include "platform/sdl/DeviceInput.h"
 #include "platform/sdl/FramePainter.h"
 #include "platform/sdl/ScreenFit.h"
@@ -98,10 +99,14 @@ void GameLoop::run(Scene& scene) {
         view = viewOf(scene, fallback, pixels);
         devices.showTouchControls(scene);
 
-        SDL_SetRenderDrawColor(&renderer, 0, 0, 0, 255);
-        SDL_RenderClear(&renderer);
-        painter.draw(scene, view, overlay);
-        SDL_RenderPresent(&renderer);
+        // A hit-stop holds the last picture on screen; the scene above ran on regardless.
+        FrameHold* hold = scene.system<FrameHold>();
+        if (!hold || hold->showFrame(overlay.paused ? 0.0f : realDelta)) {
+            SDL_SetRenderDrawColor(&renderer, 0, 0, 0, 255);
+            SDL_RenderClear(&renderer);
+            painter.draw(scene, view, overlay);
+            SDL_RenderPresent(&renderer);
+        }
 
         ++fpsFrames;
         if (const double span = static_cast<double>(now - fpsSince) / ticksPerSecond; span >= 0.5) {

@@ -100,10 +100,11 @@ void strokePolyline(SDL_Renderer& r, std::span<const glm::vec2> points, bool clo
                        static_cast<int>(indices.size()));
 }
 
-void drawFrame(SDL_Renderer& r, const SpriteFrame& frame, glm::vec2 origin, glm::vec2 xAxis, glm::vec2 yAxis,
-               SDL_Color tint) {
+namespace {
+
+void drawFrameOf(SDL_Renderer& r, SDL_Texture* texture, const SpriteFrame& frame, glm::vec2 origin,
+                 glm::vec2 xAxis, glm::vec2 yAxis, SDL_Color tint) {
     const SDL_Rect& src = frame.rect();
-    SDL_Texture* texture = frame.sheet->texture.get();
     const glm::vec2 pivot = frame.sheet->pivot;
     // Sheet pixel corner (cx, cy), y down, to the screen.
     auto place = [&](float cx, float cy) { return origin + xAxis * (cx - pivot.x) + yAxis * (pivot.y - cy); };
@@ -130,6 +131,19 @@ void drawFrame(SDL_Renderer& r, const SpriteFrame& frame, glm::vec2 origin, glm:
                              vertex(place(0, h), tint, {u0, v1}), vertex(place(w, h), tint, {u1, v1})};
     const int indices[6] = {0, 1, 2, 2, 1, 3};
     SDL_RenderGeometry(&r, texture, v, 4, indices, 6);
+}
+
+} // namespace
+
+void drawFrame(SDL_Renderer& r, const SpriteFrame& frame, glm::vec2 origin, glm::vec2 xAxis, glm::vec2 yAxis,
+               SDL_Color tint) {
+    drawFrameOf(r, frame.sheet->texture.get(), frame, origin, xAxis, yAxis, tint);
+}
+
+void drawFrameFlash(SDL_Renderer& r, const SpriteFrame& frame, glm::vec2 origin, glm::vec2 xAxis,
+                    glm::vec2 yAxis, SDL_Color flash) {
+    if (SDL_Texture* white = frame.sheet->silhouette.get())
+        drawFrameOf(r, white, frame, origin, xAxis, yAxis, flash);
 }
 
 void drawFramePart(SDL_Renderer& r, const SpriteFrame& frame, const SDL_Rect& src, const SDL_FRect& dst,

@@ -30,6 +30,10 @@ void strokePolyline(SDL_Renderer& r, std::span<const glm::vec2> points, bool clo
 // Axis-aligned mappings take SDL's blit path, the rest go through triangles.
 void drawFrame(SDL_Renderer& r, const SpriteFrame& frame, glm::vec2 origin, glm::vec2 xAxis, glm::vec2 yAxis,
                SDL_Color tint);
+// The frame's silhouette in `flash` (its alpha the strength), mapped as drawFrame maps it: laid
+// over the frame just drawn, it turns the sprite toward that colour.
+void drawFrameFlash(SDL_Renderer& r, const SpriteFrame& frame, glm::vec2 origin, glm::vec2 xAxis,
+                    glm::vec2 yAxis, SDL_Color flash);
 // The part `src` (sheet pixels, inside the frame) of a frame stretched over `dst`.
 void drawFramePart(SDL_Renderer& r, const SpriteFrame& frame, const SDL_Rect& src, const SDL_FRect& dst,
                    SDL_Color tint);

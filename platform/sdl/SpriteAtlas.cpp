@@ -11,6 +11,19 @@ namespace {
 
 using nlohmann::json;
 
+// Sets the colour of every pixel of an RGBA32 surface to white and keeps its alpha.
+void whiten(SDL_Surface& surface) {
+    SDL_LockSurface(&surface);
+    for (int y = 0; y < surface.h; ++y) {
+        auto* row = static_cast<Uint8*>(surface.pixels) + static_cast<std::ptrdiff_t>(y) * surface.pitch;
+        for (int x = 0; x < surface.w; ++x) {
+            Uint8* pixel = row + static_cast<std::ptrdiff_t>(x) * 4;
+            pixel[0] = pixel[1] = pixel[2] = 255; // RGBA32 keeps alpha in the fourth byte
+        }
+    }
+    SDL_UnlockSurface(&surface);
+}
+
 class Reader {
 public:
     explicit Reader(std::string file) : file_(std::move(file)) {}
@@ -69,12 +82,20 @@ SpriteAtlas::SpriteAtlas(SDL_Renderer& renderer, const std::filesystem::path& ma
         const json& image = reader.member(entry, "image", place);
         if (!image.is_string()) reader.fail(place + ".image", "expected a file name, got " + image.dump());
         const std::filesystem::path imageFile = manifest.parent_path() / image.get<std::string>();
-        sheet.texture.reset(IMG_LoadTexture(&renderer, imageFile.c_str()));
+        SurfacePtr pixels(IMG_Load(imageFile.c_str()));
+        if (pixels) pixels.reset(SDL_ConvertSurfaceFormat(pixels.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        if (pixels) sheet.texture.reset(SDL_CreateTextureFromSurface(&renderer, pixels.get()));
         if (!sheet.texture)
             reader.fail(place + ".image", "cannot load \"" + imageFile.string() + "\": " + IMG_GetError());
+        // The silhouette a hit flash lays over a sprite: every pixel white, its alpha kept.
+        whiten(*pixels);
+        sheet.silhouette.reset(SDL_CreateTextureFromSurface(&renderer, pixels.get()));
         // Pixel art: scaled up by whole screen pixels per sheet pixel, never smoothed.
-        SDL_SetTextureScaleMode(sheet.texture.get(), SDL_ScaleModeNearest);
-        SDL_SetTextureBlendMode(sheet.texture.get(), SDL_BLENDMODE_BLEND);
+        for (SDL_Texture* t : {sheet.texture.get(), sheet.silhouette.get()}) {
+            if (!t) continue;
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        }
         int imageWidth = 0, imageHeight = 0;
         SDL_QueryTexture(sheet.texture.get(), nullptr, nullptr, &imageWidth, &imageHeight);
 

@@ -28,6 +28,7 @@ public:
 struct SpriteSheet {
     std::string name;
     TexturePtr texture;
+    TexturePtr silhouette;               // the same image in white, alpha kept: what a hit flash draws
     int frameWidth = 0, frameHeight = 0; // pixels
     float pixelsPerUnit = 16.0f;
     glm::vec2 pivot{0.0f};               // pixels from a frame's top-left corner, y down

@@ -119,6 +119,11 @@ void WorldPainter::drawSprite(const SpriteRenderer& s, const WorldView& view) {
     const float reach = (length(xAxis) + length(yAxis)) * static_cast<float>(std::max(rect.w, rect.h));
     if (!onScreen(origin, reach, view)) return;
     drawFrame(renderer_, *frame, origin, xAxis, yAxis, toSdlColor(s.color));
+    if (s.flash.a > 0.0f) {
+        Color flash = s.flash;
+        flash.a *= s.color.a; // a faded sprite flashes as faintly
+        drawFrameFlash(renderer_, *frame, origin, xAxis, yAxis, toSdlColor(flash));
+    }
     ++drawn_;
 }
 

@@ -4,9 +4,9 @@
 // at equal order lines go under sprites (a trail behind its bullet), then creation order.
 // Sprites follow their object's world pose: position, rotation, scale, flipX/flipY, and a
 // rotation whose right axis points left (the half turn about y that faces the character left)
-// draws mirrored. Things wholly off screen are skipped. Anything on or below a body is drawn
-// where the body is drawn between physics steps (Rigidbody2D::drawnPose), so motion stepped at
-// the physics rate reads smooth at the screen's.
+// draws mirrored; a sprite's `flash` is laid over it in its silhouette. Things wholly off screen are skipped.
+// Anything on or below a body is drawn where the body is drawn between physics steps
+// (Rigidbody2D::drawnPose), so motion stepped at the physics rate reads smooth at the screen's.
 #include <cstdint>
 #include <vector>
 

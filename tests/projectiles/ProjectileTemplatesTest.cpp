@@ -42,7 +42,8 @@ struct TemplateRig {
                             poolObject("MagicPool03", kTemplates + "magic_spark.json", 2),
                             poolObject("Enemy03BulletPool", kTemplates + "enemies/enemy03_bullet.json", 2),
                             poolObject("Enemy04BulletPool", kTemplates + "enemies/enemy04_bullet.json", 2),
-                            poolObject("Enemy08bulletPool", kTemplates + "enemies/enemy09_bullet.json", 2)};
+                            poolObject("Enemy08bulletPool", kTemplates + "enemies/enemy09_bullet.json", 2),
+                            poolObject("PoolDamageNumber", kTemplates + "damage_number.json", 2)};
         for (const json& e : extra)
             rig.extraObjects.push_back(e);
         rig.build();

@@ -149,7 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ShippedSheet{"portal", {"portal0", "portal1", "portal2", "portal3"}, {"Open"}},
                       ShippedSheet{"vine", {"vine"}, {}}, ShippedSheet{"bullet", {"bullet"}, {}},
                       ShippedSheet{"spark", {}, {"Hit"}}, ShippedSheet{"bomb", {}, {"Fuse"}},
-                      ShippedSheet{"blast", {}, {"Boom"}}, ShippedSheet{"puff", {}, {"Puff"}}),
+                      ShippedSheet{"blast", {}, {"Boom"}}, ShippedSheet{"puff", {}, {"Puff"}},
+                      ShippedSheet{"muzzle", {"flash0"}, {"Flash"}},
+                      ShippedSheet{"digits", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}, {}}),
     [](const ::testing::TestParamInfo<ShippedSheet>& param) { return std::string(param.param.sheet); });
 
 struct EnemySheet {
@@ -230,9 +232,9 @@ TEST(ShippedSoundsTest, EveryGameSoundIsThereAndRenders) {
     const auto path = (kToolsDir / "sfxgen" / "sounds.json").string();
     const auto recipes = sfx::readRecipeFile(path);
     for (const char* name :
-         {"shot",        "reload", "hurt",  "jump",    "stomp",      "bomb_throw", "blast",
-          "hit",         "pickup", "coin",  "levelup", "tile_break", "enemy_shot", "turret_shot",
-          "turret_wake", "zap",    "blink", "lunge",   "fuse",       "magic"}) {
+         {"shot",   "reload", "hurt",    "jump",       "stomp",      "bomb_throw",  "blast",       "hit",
+          "pickup", "coin",   "levelup", "tile_break", "enemy_shot", "turret_shot", "turret_wake", "zap",
+          "blink",  "lunge",  "fuse",    "magic",      "land",       "low_ammo",    "empty"}) {
         SCOPED_TRACE(name);
         const auto it =
             std::find_if(recipes.begin(), recipes.end(), [&](const auto& r) { return r.name == name; });
