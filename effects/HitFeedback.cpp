@@ -1,6 +1,7 @@
 #include "effects/HitFeedback.h"
 
 #include <algorithm>
+#include <array>
 
 #include "bosses/BossHealth.h"
 #include "effects/DamageNumber.h"
@@ -15,6 +16,9 @@
 
 namespace hex {
 namespace {
+
+// Sideways steps of consecutive numbers, in units of numberSpread.
+constexpr std::array<float, 5> kSpreadRound{0.0f, 1.0f, -1.0f, 0.5f, -0.5f};
 
 void collectSprites(const Transform& t, std::vector<Ref<SpriteRenderer>>& out) {
     if (auto* sprite = t.gameObject().GetComponent<SpriteRenderer>()) out.emplace_back(sprite);
@@ -35,6 +39,7 @@ const ComponentType& HitFeedback::type() {
             .field("numberPool", &HitFeedback::numberPool)
             .field("numberAt", &HitFeedback::numberAt)
             .field("numberOffset", &HitFeedback::numberOffset)
+            .field("numberSpread", &HitFeedback::numberSpread)
             .fieldsOf(FieldTable{{readOnlyField<HitFeedback, float>(
                 "flashStrength", [](const HitFeedback& h) { return h.flashStrength(); })}})
             .done();
@@ -92,7 +97,9 @@ void HitFeedback::Notice() {
     flashLeft_ = flashSeconds;
     if (ObjPoolNew* pool = numbers_.get()) {
         const GameObject& at = numberAt ? *numberAt.get() : gameObject();
-        const glm::vec3 p = at.transform().position() + glm::vec3(numberOffset, 0.0f);
+        const float sideways = kSpreadRound[numbersShown_++ % kSpreadRound.size()] * numberSpread;
+        const glm::vec3 p =
+            at.transform().position() + glm::vec3(numberOffset.x + sideways, numberOffset.y, 0.0f);
         GameObject* number = pool->SpawnObject(p, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         auto* shows = number->GetComponent<DamageNumber>();
         if (!shows)

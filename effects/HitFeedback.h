@@ -8,10 +8,12 @@
 // flashes `flashColor`, fading out over
 // `flashSeconds` of game time, its strength scaled by the camera's flashScale (0: no flash). A
 // damage number rises from the pool on the object named `numberPool` (empty: no numbers) at
-// `numberAt` (its own object when unset) lifted by `numberOffset`: the sum of the hits one frame
-// saw, drawn as a critical hit when a shot marked one of them (MarkCritical). The killing blow
-// shows its number too: the enemy leaves for its pool in the frame it sees itself dead, and the
-// number is put out as it goes. A new life (a pooled enemy's health set again) is no hit.
+// `numberAt` (its own object when unset) lifted by `numberOffset`, and stepped sideways by up to
+// `numberSpread` in a fixed round (centre, right, left, half right, half left) so that the
+// numbers of quick fire do not pile up on one spot: the sum of the hits one frame saw, drawn as a critical
+// hit when a shot marked one of them (MarkCritical). The killing blow shows its number too: the enemy leaves
+// for its pool in the frame it sees itself dead, and the number is put out as it goes. A new life (a pooled
+// enemy's health set again) is no hit.
 #include <string>
 #include <vector>
 
@@ -37,6 +39,7 @@ public:
     std::string numberPool;
     ObjectRef numberAt;
     glm::vec2 numberOffset{0.0f};
+    float numberSpread = 0.0f; // world units
 
     // Marks the hit `struck` takes this frame as critical, when it carries a HitFeedback.
     static void MarkCritical(GameObject& struck);
@@ -60,6 +63,7 @@ private:
     float lastHeal_ = 0.0f;
     float flashLeft_ = 0.0f;
     bool critical_ = false;
+    unsigned numbersShown_ = 0; // picks the next number's place in the sideways round
 };
 
 } // namespace hex

@@ -3,6 +3,7 @@
 // hits are drawn larger and in their own colour; the killing blow shows its number; a new life
 // is no hit. Runs in the witch's rig on frames of 1/64 s (the flash lasts eight of them).
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -184,6 +185,24 @@ TEST(DamageNumbers, ManyHitsReuseThePooledCopies) {
         f.rig.frames64(20); // a new hit every 20 frames: at most two numbers out at once
     }
     EXPECT_EQ(f.rig.copies("/PoolDamageNumber"), 2) << "no copy made beyond the pool's first";
+}
+
+TEST(DamageNumbers, QuickHitsStepSidewaysInAFixedRound) {
+    FeedbackRig f;
+    f.numberCopies = 5;
+    f.hitFeedback = feedback({{"numberSpread", 0.5}, {"numberOffset", {0, 1}}});
+    f.build();
+    std::vector<float> xs;
+    for (int hit = 0; hit < 6; ++hit) {
+        f.enemy().heal -= 1.0f;
+        f.rig.frames64(1);
+        float x = 0.0f;
+        for (Transform* t : f.rig.object("/PoolDamageNumber").transform().children())
+            if (t->gameObject().activeSelf() && t->position().y == 0.3f + 1.0f) x = t->position().x;
+        xs.push_back(x - 5.0f);
+        f.rig.frames64(4);
+    }
+    EXPECT_EQ(xs, (std::vector<float>{0.0f, 0.5f, -0.5f, 0.25f, -0.25f, 0.0f}));
 }
 
 TEST(DamageNumbers, TheHitsOfOneFrameShowAsOneNumber) {
