@@ -166,6 +166,24 @@ TEST_F(Painting, HigherSortingOrderDrawsOnTop) {
     }
 }
 
+TEST_F(Painting, AFlashLaysItsColourOverTheSpritesOwnPixelsOnly) {
+    GameObject& stone = sprite("Stone", "tiles/stone");
+    SpriteRenderer& s = *stone.GetComponent<SpriteRenderer>();
+    const SDL_Color plain = colourAt(*draw(), 225, 175); // inside the tile: pivot at its bottom-left
+    const SDL_Color outside = colourAt(*draw(), 150, 100);
+    s.flash = {1.0f, 0.0f, 1.0f, 1.0f};
+    const sdl::SurfacePtr full = draw();
+    EXPECT_TRUE(sameColour(colourAt(*full, 225, 175), SDL_Color{255, 0, 255, 255}))
+        << "the silhouette in the flash's colour";
+    EXPECT_TRUE(sameColour(colourAt(*full, 150, 100), outside)) << "nothing beyond the sprite";
+    s.flash.a = 0.5f;
+    const SDL_Color half = colourAt(*draw(), 225, 175);
+    EXPECT_NEAR(half.g, plain.g / 2, 2) << "half way from the picture to the flash";
+    EXPECT_NEAR(half.r, (plain.r + 255) / 2, 2);
+    s.flash.a = 0.0f;
+    EXPECT_TRUE(sameColour(colourAt(*draw(), 225, 175), plain)) << "no flash, the picture as it is";
+}
+
 TEST_F(Painting, QuarterTurnLaysATallSpriteOnItsSide) {
     const sdl::SurfacePtr empty = draw();
     GameObject& witch = sprite("Witch", "witch/idle0");
