@@ -54,6 +54,7 @@ void HitFeedback::Awake() {
 }
 
 void HitFeedback::Start() {
+    camera_ = Ref<Camera>(Camera::FirstActive(scene()));
     if (!numberPool.empty())
         numbers_ = Ref<ObjPoolNew>(&namedComponent<ObjPoolNew>(*this, numberPool, "numberPool"));
 }
@@ -83,7 +84,8 @@ float HitFeedback::flashStrength() const {
 void HitFeedback::Update() {
     if (flashLeft_ > 0.0f) flashLeft_ = std::max(0.0f, flashLeft_ - deltaTime());
     Notice();
-    paint(flashStrength() * Camera::FlashScale(scene()));
+    // Painted while a flash runs, and once more as it ends.
+    if (flashLeft_ > 0.0f || painted_) paint(flashStrength() * Camera::FlashScale(camera_.get()));
 }
 
 void HitFeedback::Notice() {
@@ -111,6 +113,7 @@ void HitFeedback::Notice() {
 }
 
 void HitFeedback::paint(float strength) {
+    painted_ = strength > 0.0f;
     for (const Ref<SpriteRenderer>& sprite : sprites_) {
         if (SpriteRenderer* s = sprite.get()) {
             s->flash = flashColor;

@@ -6,7 +6,8 @@
 //
 // On a hit every sprite of `flashOf` (the picture; its own object when unset) and of its children
 // flashes `flashColor`, fading out over
-// `flashSeconds` of game time, its strength scaled by the camera's flashScale (0: no flash). A
+// `flashSeconds` of game time, its strength scaled by the flashScale of the scene's first active
+// camera (0: no flash; read every frame, so a settings screen may change it at any time). A
 // damage number rises from the pool on the object named `numberPool` (empty: no numbers) at
 // `numberAt` (its own object when unset) lifted by `numberOffset`, and stepped sideways by up to
 // `numberSpread` in a fixed round (centre, right, left, half right, half left) so that the
@@ -25,6 +26,7 @@
 
 namespace hex {
 
+class Camera;
 class ObjPoolNew;
 class SpriteRenderer;
 
@@ -60,9 +62,11 @@ private:
 
     std::vector<Ref<SpriteRenderer>> sprites_; // the object's and its children's, found once
     Ref<ObjPoolNew> numbers_;
+    Ref<Camera> camera_; // whose flashScale the flash takes; unset: full strength
     float lastHeal_ = 0.0f;
     float flashLeft_ = 0.0f;
     bool critical_ = false;
+    bool painted_ = false;      // its sprites show a flash now
     unsigned numbersShown_ = 0; // picks the next number's place in the sideways round
 };
 

@@ -188,11 +188,10 @@ void Camera::ShakeAll(Scene& scene, float strength, float seconds) {
             camera->Shake(strength, seconds);
 }
 
-float Camera::FlashScale(const Scene& scene) {
+Camera* Camera::FirstActive(const Scene& scene) {
     for (const GameObject* o : scene.objects())
-        if (const Camera* camera = o->GetComponent<Camera>(); camera && camera->isActiveAndEnabled())
-            return camera->flashScale;
-    return 1.0f;
+        if (Camera* camera = o->GetComponent<Camera>(); camera && camera->isActiveAndEnabled()) return camera;
+    return nullptr;
 }
 
 glm::vec2 Camera::shakeOffset(float dt) {

@@ -82,8 +82,9 @@ public:
     void Shake(float strength, float seconds);
     // Shakes every active camera of the scene: what game code calls on a blast or a hit.
     static void ShakeAll(Scene& scene, float strength, float seconds);
-    // The flashScale of the scene's first active camera; 1 in a scene without one.
-    static float FlashScale(const Scene& scene);
+    // The scene's first active camera, or nullptr; and its flashScale (1 without a camera).
+    static Camera* FirstActive(const Scene& scene);
+    static float FlashScale(const Camera* camera) { return camera ? camera->flashScale : 1.0f; }
 
     // Screen pixels (y down) of a screen `screenSize` pixels large, to world, and back.
     glm::vec2 screenToWorld(glm::vec2 screenPoint, glm::vec2 screenSize) const;
