@@ -59,6 +59,7 @@ const ComponentType& Camera::type() {
                                        .field("facing", &Camera::facing)
                                        .field("facingAxis", &Camera::facingAxis)
                                        .field("shakeScale", &Camera::shakeScale)
+                                       .field("flashScale", &Camera::flashScale)
                                        .op("Shake", &Camera::Shake)
                                        .done();
     return d.type;
@@ -79,6 +80,8 @@ void Camera::Awake() {
     atLeastZero("deadZone", deadZone);
     atLeastZero("lookAhead", lookAhead);
     atLeastZero("shakeScale", shakeScale);
+    if (!(flashScale >= 0.0f && flashScale <= 1.0f))
+        throw SceneError(where + "flashScale: must be from 0 to 1, got " + std::to_string(flashScale));
     if (facingAxis == glm::vec2(0.0f)) throw SceneError(where + "facingAxis: must not be [0, 0]");
 }
 
