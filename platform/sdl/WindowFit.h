@@ -1,12 +1,11 @@
 #pragma once
 // Where the game's window opens: arithmetic only, so it is tested without a display.
 //
-// A new window is 1280×720 where that fits in nine tenths of each side of the display's usable area (the desktop
-// without its panels), otherwise the largest 16:9 window that does, centred; never smaller
-// than the window's minimum size, never larger than the usable area. A window place remembered
-// from the last run is kept when its middle lies on one of the displays, shrunk to fit that
-// display and moved wholly onto it (a display unplugged or made smaller since); otherwise the
-// new window opens on the first display.
+// A new window is 1280×720 where that fits in nine tenths of each side of the display's usable area (the
+// desktop without its panels), otherwise the largest 16:9 window that does, centred; never smaller than the
+// window's minimum size, never larger than the usable area. A window place remembered from the last run is
+// kept when its middle lies on one of the displays, shrunk to fit that display and moved wholly onto it (a
+// display unplugged or made smaller since); otherwise the new window opens on the first display.
 #include <optional>
 #include <vector>
 

@@ -80,9 +80,9 @@ TEST_F(Screens, ThePanelsFollowTheShell) {
 
 struct HoldCase {
     const char* name;
-    float heldShare;     // of the hold time, with the pointer down on the button
-    bool slideOff;       // the pointer leaves the button halfway
-    bool startOutside;   // the pointer goes down beside the button and slides on
+    float heldShare;   // of the hold time, with the pointer down on the button
+    bool slideOff;     // the pointer leaves the button halfway
+    bool startOutside; // the pointer goes down beside the button and slides on
     bool restarts;
 };
 

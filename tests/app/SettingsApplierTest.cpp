@@ -103,7 +103,8 @@ TEST_F(Applier, CamerasAndTheSoundMixTakeTheirSettings) {
     Audio& audio = *scene->system<Audio>();
     EXPECT_EQ(audio.musicVolume(), 0.3f);
     audio.play("shot", 0.8f);
-    EXPECT_FLOAT_EQ(static_cast<NullAudio&>(audio).lastVolume(), 0.4f) << "a clip is heard at its share of the mix";
+    EXPECT_FLOAT_EQ(static_cast<NullAudio&>(audio).lastVolume(), 0.4f)
+        << "a clip is heard at its share of the mix";
 }
 
 TEST_F(Applier, TheEditorSeesEachControlWhereItIsDrawn) {

@@ -96,21 +96,22 @@ TEST_P(DamagedFile, IsReportedOnceWithItsPlaceAndGivesTheDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, DamagedFile,
-    ::testing::Values(DamageCase{"CutShort", "{\"musicVolume\": 0.5,\n  \"hud", ":2:"},
-                      DamageCase{"NotAnObject", "[1, 2]", "expected a settings object"},
-                      DamageCase{"UnknownKey", R"({"musicVolme": 0.5})", "musicVolme: unknown setting"},
-                      DamageCase{"VolumeAboveOne", R"({"musicVolume": 3})", "musicVolume: expected a number from 0 to 1"},
-                      DamageCase{"HudScaleZero", R"({"hudScale": 0})", "hudScale"},
-                      DamageCase{"WrongKind", R"({"fullscreen": "yes"})", "fullscreen: expected true or false"},
-                      DamageCase{"KeyOnTwoActions", R"({"keyboard": {"jump": ["K"], "left": ["K"]}})",
-                                 "\"K\" is bound to two actions"},
-                      DamageCase{"UnknownAction", R"({"keyboard": {"fly": ["K"]}})", "keyboard.fly: unknown action"},
-                      DamageCase{"InvisibleControl", R"({"touch": {"controls": {"JumpButton": {"opacity": 0}}}})",
-                                 "touch.controls.JumpButton.opacity"},
-                      DamageCase{"WindowWithoutSize", R"({"window": {"x": 1, "y": 2}})", "window.width: missing"},
-                      DamageCase{"WindowHuge", R"({"window": {"x": 0, "y": 0, "width": 1e12, "height": 5}})",
-                                 "window.width"},
-                      DamageCase{"Binary", "\x89PNG\r\n\x1a\n", "malformed JSON"}),
+    ::testing::Values(
+        DamageCase{"CutShort", "{\"musicVolume\": 0.5,\n  \"hud", ":2:"},
+        DamageCase{"NotAnObject", "[1, 2]", "expected a settings object"},
+        DamageCase{"UnknownKey", R"({"musicVolme": 0.5})", "musicVolme: unknown setting"},
+        DamageCase{"VolumeAboveOne", R"({"musicVolume": 3})", "musicVolume: expected a number from 0 to 1"},
+        DamageCase{"HudScaleZero", R"({"hudScale": 0})", "hudScale"},
+        DamageCase{"WrongKind", R"({"fullscreen": "yes"})", "fullscreen: expected true or false"},
+        DamageCase{"KeyOnTwoActions", R"({"keyboard": {"jump": ["K"], "left": ["K"]}})",
+                   "\"K\" is bound to two actions"},
+        DamageCase{"UnknownAction", R"({"keyboard": {"fly": ["K"]}})", "keyboard.fly: unknown action"},
+        DamageCase{"InvisibleControl", R"({"touch": {"controls": {"JumpButton": {"opacity": 0}}}})",
+                   "touch.controls.JumpButton.opacity"},
+        DamageCase{"WindowWithoutSize", R"({"window": {"x": 1, "y": 2}})", "window.width: missing"},
+        DamageCase{"WindowHuge", R"({"window": {"x": 0, "y": 0, "width": 1e12, "height": 5}})",
+                   "window.width"},
+        DamageCase{"Binary", "\x89PNG\r\n\x1a\n", "malformed JSON"}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(SettingsFile, AFolderThatCannotBeWrittenIsReportedOnceAndPlayGoesOn) {
@@ -147,8 +148,8 @@ TEST(SettingsFile, AFullDiskIsReportedAndLeavesTheOldFileWhole) {
 
 struct PathCase {
     const char* name;
-    const char* xdg;  // nullptr: unset
-    const char* home; // nullptr: unset
+    const char* xdg;      // nullptr: unset
+    const char* home;     // nullptr: unset
     const char* expected; // nullptr: no place
 };
 
@@ -189,11 +190,12 @@ TEST_P(SettingsPlace, FollowsTheConfigFolderThenHome) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, SettingsPlace,
-    ::testing::Values(PathCase{"ConfigHome", "/cfg", "/home/p", "/cfg/hexgun/settings.json"},
-                      PathCase{"HomeWithoutConfigHome", nullptr, "/home/p", "/home/p/.config/hexgun/settings.json"},
-                      PathCase{"RelativeConfigHomeIsIgnored", "cfg", "/home/p", "/home/p/.config/hexgun/settings.json"},
-                      PathCase{"EmptyConfigHomeIsIgnored", "", "/home/p", "/home/p/.config/hexgun/settings.json"},
-                      PathCase{"Neither", nullptr, nullptr, nullptr}),
+    ::testing::Values(
+        PathCase{"ConfigHome", "/cfg", "/home/p", "/cfg/hexgun/settings.json"},
+        PathCase{"HomeWithoutConfigHome", nullptr, "/home/p", "/home/p/.config/hexgun/settings.json"},
+        PathCase{"RelativeConfigHomeIsIgnored", "cfg", "/home/p", "/home/p/.config/hexgun/settings.json"},
+        PathCase{"EmptyConfigHomeIsIgnored", "", "/home/p", "/home/p/.config/hexgun/settings.json"},
+        PathCase{"Neither", nullptr, nullptr, nullptr}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(KeyBindings, BindingAKeyMovesItAndTheOldKeyNoLongerActs) {
