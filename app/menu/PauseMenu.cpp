@@ -56,19 +56,22 @@ void PauseMenu::Back() {
 void PauseMenu::open(Screen screen) {
     GameShell& shell = shellOf(*this);
     shell.pause();
-    shell.setSubScreenOpen(true);
-    screen_ = screen;
+    shell.openSubScreen();
+    stack_.push_back(screen);
     show();
 }
 
 void PauseMenu::show() {
     const GameShell& shell = shellOf(*this);
-    if (!shell.paused() || !shell.subScreenOpen()) screen_ = Screen::None;
+    if (!shell.paused()) stack_.clear();
+    while (static_cast<int>(stack_.size()) > shell.subScreenDepth())
+        stack_.pop_back();
     const bool paused = shell.paused();
-    required(pausePanel, *this, "pausePanel").SetActive(paused && screen_ == Screen::None);
-    required(settingsPanel, *this, "settingsPanel").SetActive(paused && screen_ == Screen::Settings);
-    required(remapPanel, *this, "remapPanel").SetActive(paused && screen_ == Screen::Remap);
-    required(touchEditor, *this, "touchEditor").SetActive(paused && screen_ == Screen::TouchEditor);
+    const Screen shown = screen();
+    required(pausePanel, *this, "pausePanel").SetActive(paused && shown == Screen::None);
+    required(settingsPanel, *this, "settingsPanel").SetActive(paused && shown == Screen::Settings);
+    required(remapPanel, *this, "remapPanel").SetActive(paused && shown == Screen::Remap);
+    required(touchEditor, *this, "touchEditor").SetActive(paused && shown == Screen::TouchEditor);
     required(pauseButton, *this, "pauseButton").SetActive(!paused);
 }
 

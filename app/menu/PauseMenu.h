@@ -7,6 +7,8 @@
 //
 // Operations for the buttons: "Pause", "Resume", "Restart" (the restart button confirms by a
 // hold, see HoldToConfirm), "OpenSettings", "OpenRemap", "OpenTouchEditor", "Back".
+#include <vector>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Handle.h"
 
@@ -36,13 +38,13 @@ public:
     void Update() { show(); }
 
     enum class Screen { None, Settings, Remap, TouchEditor };
-    Screen screen() const { return screen_; }
+    Screen screen() const { return stack_.empty() ? Screen::None : stack_.back(); }
 
 private:
     void open(Screen screen);
     void show();
 
-    Screen screen_ = Screen::None;
+    std::vector<Screen> stack_; // as deep as the shell's sub-screens
 };
 
 } // namespace hex

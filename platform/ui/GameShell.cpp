@@ -4,15 +4,15 @@ namespace hex {
 
 void GameShell::resume() {
     paused_ = false;
-    subScreen_ = false;
+    subScreens_ = 0;
     listening_.reset();
 }
 
 void GameShell::back() {
     if (listening_)
         listening_.reset();
-    else if (subScreen_)
-        subScreen_ = false;
+    else if (subScreens_ > 0)
+        --subScreens_;
     else
         paused_ = !paused_;
 }

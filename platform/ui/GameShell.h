@@ -50,11 +50,11 @@ public:
     void stopListening() { listening_.reset(); }
     const std::optional<Listening>& listening() const { return listening_; }
 
-    // A sub-screen (settings, remap, editor) is open over the pause menu: Esc goes back to it
-    // rather than resuming.
-    void setSubScreenOpen(bool open) { subScreen_ = open; }
-    bool subScreenOpen() const { return subScreen_; }
-    // Esc or Start: cancels a remap, leaves a sub-screen, or toggles the pause.
+    // Screens opened over the pause menu, each over the last (the settings, then the remap
+    // screen from them): Esc goes back one screen rather than resuming.
+    void openSubScreen() { ++subScreens_; }
+    int subScreenDepth() const { return subScreens_; }
+    // Esc or Start: cancels a remap, leaves the top screen, or toggles the pause.
     void back();
 
     // A banner's lines; each call is a new showing.
@@ -74,7 +74,7 @@ private:
     bool paused_ = false;
     bool restart_ = false;
     bool settingsChanged_ = false;
-    bool subScreen_ = false;
+    int subScreens_ = 0;
     Settings settings_;
     std::optional<Listening> listening_;
     std::vector<std::string> announcement_;

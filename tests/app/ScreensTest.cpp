@@ -66,7 +66,15 @@ TEST_F(Screens, ThePanelsFollowTheShell) {
     EXPECT_FALSE(shown("/Screens/PausePanel"));
     EXPECT_TRUE(shown("/Screens/SettingsPanel"));
 
-    shell().back(); // Esc on a sub-screen: back to the pause menu
+    object("/Screens").GetComponent<PauseMenu>()->OpenRemap();
+    EXPECT_TRUE(shown("/Screens/RemapPanel"));
+    EXPECT_FALSE(shown("/Screens/SettingsPanel"));
+    shell().back(); // Esc: back one screen, to the settings
+    frames(1);
+    EXPECT_TRUE(shown("/Screens/SettingsPanel"));
+    EXPECT_FALSE(shown("/Screens/RemapPanel"));
+
+    shell().back(); // and to the pause menu
     frames(1);
     EXPECT_TRUE(shown("/Screens/PausePanel"));
     EXPECT_FALSE(shown("/Screens/SettingsPanel"));
