@@ -1,6 +1,7 @@
 #include "platform/sdl/GameWindow.h"
 
 #include <iostream>
+#include <string_view>
 
 namespace hex::sdl {
 
@@ -36,7 +37,7 @@ glm::vec2 GameWindow::pointSize() const {
 }
 
 bool GameWindow::fullscreen() const {
-    return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return spanning_ || (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 ScreenRect GameWindow::currentRect() const {
@@ -55,30 +56,48 @@ void GameWindow::toggleFullscreen() {
     setFullscreen(!fullscreen());
 }
 
+bool GameWindow::desktopHonoursFullscreen() const {
+    // X11 asks the window manager to make a window full screen; with none running (a bare X
+    // server, a kiosk) nothing happens, yet SDL reports the display's size and the drawing is
+    // laid out for a screen the window does not cover. A window manager frames the (bordered)
+    // game window and says how large the frame is; with none, SDL finds no frame at all.
+    if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11") return true;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) != 0) return false;
+    return top > 0 || left > 0 || bottom > 0 || right > 0;
+}
+
 void GameWindow::setFullscreen(bool on) {
     if (on == fullscreen()) return;
     SDL_Window* w = window_.get();
     if (on) {
         beforeFullscreen_ = currentRect();
+        if (desktopHonoursFullscreen()) {
+            // Not fatal: the game goes on in the window it has.
+            if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+                std::cerr << "hexgun: cannot switch full screen: " << SDL_GetError() << '\n';
+                beforeFullscreen_.reset();
+            }
+            return;
+        }
+        // By hand: a borderless window over the whole display it is on.
         SDL_Rect display{};
         const int index = SDL_GetWindowDisplayIndex(w);
-        // Not fatal: the game goes on in the window it has.
-        if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        if (index < 0 || SDL_GetDisplayBounds(index, &display) != 0) {
             std::cerr << "hexgun: cannot switch full screen: " << SDL_GetError() << '\n';
             beforeFullscreen_.reset();
             return;
         }
-        if (index >= 0 && SDL_GetDisplayBounds(index, &display) == 0) {
-            int width = 0, height = 0;
-            SDL_GetWindowSize(w, &width, &height);
-            if (width != display.w || height != display.h) {
-                SDL_SetWindowPosition(w, display.x, display.y);
-                SDL_SetWindowSize(w, display.w, display.h);
-            }
-        }
+        SDL_SetWindowBordered(w, SDL_FALSE);
+        SDL_SetWindowPosition(w, display.x, display.y);
+        SDL_SetWindowSize(w, display.w, display.h);
+        spanning_ = true;
         return;
     }
-    if (SDL_SetWindowFullscreen(w, 0) != 0) {
+    if (spanning_) {
+        spanning_ = false;
+        SDL_SetWindowBordered(w, SDL_TRUE);
+    } else if (SDL_SetWindowFullscreen(w, 0) != 0) {
         std::cerr << "hexgun: cannot leave full screen: " << SDL_GetError() << '\n';
         return;
     }

@@ -4,9 +4,10 @@
 // toggle. Needs SDL's video subsystem up; main thread only.
 //
 // Full screen covers the display the window is on at the desktop's own resolution; leaving it
-// puts the window back where and as large as it was. Where the desktop does not carry the
-// switch out itself (a bare X server without a window manager leaves the window as it was), the
-// window is sized to the display and back by hand, so the drawing always matches the window.
+// puts the window back where and as large as it was. Where the desktop would not carry the
+// switch out (a bare X server without a window manager leaves the window as it was while SDL
+// reports the display's size), the window is made borderless and sized to the display by hand,
+// and back, so the drawing always matches the window.
 #include <optional>
 #include <vector>
 
@@ -42,10 +43,12 @@ public:
 
 private:
     ScreenRect currentRect() const;
+    bool desktopHonoursFullscreen() const;
 
     WindowPtr window_;
     RendererPtr renderer_;
     std::optional<ScreenRect> beforeFullscreen_;
+    bool spanning_ = false; // full screen by hand: borderless over the display
 };
 
 } // namespace hex::sdl

@@ -38,8 +38,9 @@ ScreenRect fitWindow(const std::vector<ScreenRect>& displays, const std::optiona
         const long midX = static_cast<long>(r.x) + r.width / 2, midY = static_cast<long>(r.y) + r.height / 2;
         for (const ScreenRect& area : displays) {
             if (!holds(area, static_cast<int>(midX), static_cast<int>(midY))) continue;
-            const int w = std::min(std::max(r.width, kMinWindowWidth), area.w);
-            const int h = std::min(std::max(r.height, kMinWindowHeight), area.h);
+            // Too large for its display now: a fresh window there, not a squeezed one.
+            if (r.width > area.w || r.height > area.h) return freshWindow(area);
+            const int w = std::max(r.width, kMinWindowWidth), h = std::max(r.height, kMinWindowHeight);
             const int x = std::clamp(r.x, area.x, area.x + area.w - w);
             const int y = std::clamp(r.y, area.y, area.y + area.h - h);
             return {x, y, w, h};

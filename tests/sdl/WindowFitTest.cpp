@@ -1,6 +1,6 @@
 // Where the window opens, from the displays' usable areas and the place remembered from the
 // last run: 1280×720 where it fits, else the largest 16:9 window that does; a remembered place
-// kept on its display, shrunk and moved onto it when the display changed, dropped when its
+// kept on its display and moved wholly onto it, opened afresh where it no longer fits or its
 // display is gone.
 #include <gtest/gtest.h>
 
@@ -56,10 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {{0, 0, 1920, 1080}},
                 WindowPlace{2000, 100, 800, 450},
                 {320, 180, 1280, 720}},
-        FitCase{"DisplayShrankShrinksAndMovesTheWindow",
+        FitCase{"DisplayShrankOpensAfreshOnIt",
                 {{0, 0, 1024, 768}},
                 WindowPlace{100, 100, 1600, 900},
-                {0, 0, 1024, 768}},
+                {51, 125, 921, 518}},
         FitCase{"HangingOffTheEdgeIsPulledBack",
                 {{0, 0, 1920, 1080}},
                 WindowPlace{1500, 700, 800, 450},
