@@ -49,9 +49,7 @@ void HoldToConfirm::Update() {
         holding_ = false;
         spent_ = true;
         show();
-        if (GameObject* target = onConfirm.object.get())
-            if (Component* publisher = publisherOf(*target, onConfirm.call))
-                publisher->componentType().findOperation(onConfirm.call)->call(*publisher, {});
+        callBinding(onConfirm, *this, "onConfirm");
         return;
     }
     show();
