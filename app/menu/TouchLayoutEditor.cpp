@@ -50,8 +50,14 @@ void TouchLayoutEditor::Awake() {
 }
 
 void TouchLayoutEditor::OnEnable() {
+    shellOf(*this).setEditingTouchLayout(true);
     build();
     place();
+}
+
+void TouchLayoutEditor::OnDisable() {
+    // Also called while the screens' scene is taken down, its systems perhaps first.
+    if (GameShell* shell = scene().system<GameShell>()) shell->setEditingTouchLayout(false);
 }
 
 void TouchLayoutEditor::build() {

@@ -43,6 +43,7 @@ public:
 
     void Awake();
     void OnEnable();
+    void OnDisable();
     void Update();
 
 private:

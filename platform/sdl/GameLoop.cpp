@@ -191,6 +191,9 @@ void GameLoop::run(Scene& scene) {
         fallback.follow(scene, pixels.x / pixels.y, shell.paused() ? 0.0f : scene.deltaTime());
         view = viewOf(scene, fallback, pixels);
         devices.showTouchControls(scene);
+        if (shell.editingTouchLayout())
+            for (GameObject* o : scene.objects())
+                if (Canvas* canvas = o->GetComponent<Canvas>()) canvas->touchControlsShown = true;
 
         SDL_SetRenderDrawColor(&renderer, 0, 0, 0, 255);
         SDL_RenderClear(&renderer);

@@ -62,6 +62,11 @@ public:
     const std::vector<std::string>& announcement() const { return announcement_; }
     std::uint64_t announcements() const { return announcements_; }
 
+    // While the layout editor is open the game's touch controls show whatever device is in use,
+    // so the player sees what the boxes move.
+    void setEditingTouchLayout(bool editing) { editingTouchLayout_ = editing; }
+    bool editingTouchLayout() const { return editingTouchLayout_; }
+
     // The game's touch controls as drawn now, for the layout editor, kept up by the app.
     struct ControlPlace {
         std::string name;
@@ -75,6 +80,7 @@ private:
     bool restart_ = false;
     bool settingsChanged_ = false;
     int subScreens_ = 0;
+    bool editingTouchLayout_ = false;
     Settings settings_;
     std::optional<Listening> listening_;
     std::vector<std::string> announcement_;

@@ -1,8 +1,9 @@
 // The screens around the game, as the bundled scene/screens.json builds them: the pause menu
 // shows what the shell says; the restart acts only after a whole hold on it; settings rows move
 // their setting in steps and hold it to its range; a remap row binds the next key of its device;
-// the banner shows the last run for its seconds; hints name the bound keys; a screen that names
-// an unknown setting is refused at load with its place.
+// the layout editor moves, scales and fades controls within their ranges; the banner shows the
+// last run for its seconds; hints name the bound keys; a screen that names an unknown setting is
+// refused at load with its place.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "app/ScreensSetup.h"
 #include "app/menu/HoldToConfirm.h"
 #include "app/menu/PauseMenu.h"
+#include "app/menu/TouchLayoutEditor.h"
 #include "platform/input/RawInput.h"
 #include "platform/serial/SceneError.h"
 #include "platform/ui/Button.h"
@@ -189,6 +191,65 @@ TEST_F(Screens, TheBannerShowsTheLastRunForItsSecondsWhilePlayGoesOn) {
     EXPECT_TRUE(shown("/Screens/Banner/Panel"));
     frames(1.0f);
     EXPECT_FALSE(shown("/Screens/Banner/Panel"));
+}
+
+class LayoutEditor : public Screens {
+protected:
+    void SetUp() override {
+        Screens::SetUp();
+        // Two pixels to a HUD unit; the jump button's box is 100 pixels square.
+        shell().controls = {{"JumpButton", {{1000.0f, 500.0f}, {1100.0f, 600.0f}}, 2.0f},
+                            {"LeftStick", {{100.0f, 400.0f}, {300.0f, 600.0f}}, 2.0f}};
+        object("/Screens").GetComponent<PauseMenu>()->OpenSettings();
+        object("/Screens").GetComponent<PauseMenu>()->OpenTouchEditor();
+        frames(1);
+    }
+    TouchLayoutEditor& editor() {
+        return *object("/Screens/TouchEditor/Boxes").GetComponent<TouchLayoutEditor>();
+    }
+    void drag(glm::vec2 from, glm::vec2 by) {
+        raw().pointerDown(from);
+        frames(1);
+        raw().pointerMove(from + by);
+        frames(1);
+        raw().pointerUp(from + by);
+        frames(1);
+    }
+};
+
+TEST_F(LayoutEditor, DraggingABoxMovesItsControlInHudUnits) {
+    EXPECT_TRUE(shell().editingTouchLayout()) << "the game shows its touch controls meanwhile";
+    drag({1050.0f, 550.0f}, {20.0f, -10.0f}); // right and up on screen
+    EXPECT_EQ(editor().selected(), "JumpButton");
+    EXPECT_EQ(shell().settings().touch.of("JumpButton").offset, glm::vec2(10.0f, 5.0f));
+    EXPECT_EQ(shell().settings().touch.of("LeftStick"), ControlLayout{});
+}
+
+TEST_F(LayoutEditor, LeftHandedDragsKeepTheirOffsetsAsForTheRightHand) {
+    editor().Mirror();
+    drag({1050.0f, 550.0f}, {20.0f, 0.0f});
+    EXPECT_EQ(shell().settings().touch.of("JumpButton").offset, glm::vec2(-10.0f, 0.0f))
+        << "mirrored again when laid out, it lands under the finger";
+}
+
+TEST_F(LayoutEditor, SizeAndOpacityStayInTheirRanges) {
+    drag({200.0f, 500.0f}, {0.0f, 0.0f}); // a tap selects
+    ASSERT_EQ(editor().selected(), "LeftStick");
+    for (int i = 0; i < 30; ++i) {
+        editor().Bigger();
+        editor().LessOpaque();
+    }
+    EXPECT_EQ(shell().settings().touch.of("LeftStick").scale, ControlLayout::kMaxScale);
+    EXPECT_EQ(shell().settings().touch.of("LeftStick").opacity, ControlLayout::kMinOpacity);
+    editor().ResetLayout();
+    EXPECT_EQ(shell().settings().touch, TouchLayout{});
+}
+
+TEST_F(LayoutEditor, LeavingTheEditorGivesTheTouchControlsBackToTheDevices) {
+    shell().back();
+    frames(1);
+    EXPECT_FALSE(shell().editingTouchLayout());
+    EXPECT_TRUE(shown("/Screens/SettingsPanel"));
 }
 
 struct PromptCase {
