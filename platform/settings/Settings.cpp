@@ -10,9 +10,9 @@
 namespace hex {
 namespace {
 
-// Three quarters of the interface size to a quarter more: smaller is unreadable on a phone;
-// larger, the HUD's left column runs into the run timer in the middle of a 16:9 screen.
-constexpr float kMinHudScale = 0.75f, kMaxHudScale = 1.25f;
+// A fifth smaller to a fifth larger: smaller is unreadable on a phone; larger, the HUD's health
+// figures run into the run timer in the middle of a 16:9 screen.
+constexpr float kMinHudScale = 0.8f, kMaxHudScale = 1.2f;
 // Far beyond any desktop, so only a damaged file trips it.
 constexpr int kMaxWindowCoordinate = 1 << 16;
 // No real key has a longer name; a longer one is a damaged file.

@@ -79,12 +79,12 @@ TEST_F(Applier, LeftHandedMirrorsEveryControlAcrossTheScreen) {
 
 TEST_F(Applier, ApplyingAgainStartsFromTheScenesOwnValues) {
     Settings s;
-    s.hudScale = 1.25f;
+    s.hudScale = 1.2f;
     s.touch.controls["LeftStick"] = {{0.0f, 0.0f}, 2.0f, 1.0f};
     applier.apply(*scene, s);
     applier.apply(*scene, s);
     EXPECT_EQ(part<TouchStick>("/UI/LeftStick").radius, 200.0f);
-    EXPECT_EQ(part<Canvas>("/UI").referenceSize, glm::vec2(1024.0f, 576.0f)) << "a quarter larger on screen";
+    EXPECT_EQ(part<Canvas>("/UI").referenceSize, glm::vec2(1280.0f, 720.0f) / 1.2f) << "a fifth larger on screen";
     applier.apply(*scene, Settings{});
     EXPECT_EQ(part<TouchStick>("/UI/LeftStick").radius, 100.0f);
     EXPECT_EQ(part<TouchStick>("/UI/LeftStick").size, glm::vec2(260.0f));

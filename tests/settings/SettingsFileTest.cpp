@@ -20,7 +20,7 @@ Settings changedEverywhere() {
     Settings s;
     s.musicVolume = 0.25f;
     s.effectsVolume = 0.5f;
-    s.hudScale = 1.25f;
+    s.hudScale = 1.2f;
     s.shakeScale = 0.0f;
     s.flashScale = 0.3f;
     s.fullscreen = true;
