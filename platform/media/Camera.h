@@ -75,8 +75,8 @@ public:
     glm::vec2 screenToWorld(glm::vec2 screenPoint, glm::vec2 screenSize) const;
     glm::vec2 worldToScreen(glm::vec2 worldPoint, glm::vec2 screenSize) const;
 
-    // A size or aspect of 0 or less, bounds with max below min, or a negative smoothTime,
-    // deadZone, lookAhead or shakeScale, a flashScale outside 0 to 1, or a facingAxis of [0, 0] is a scene
+    // A size or aspect of 0 or less, bounds with max below min, a negative smoothTime, deadZone,
+    // lookAhead or shakeScale, a flashScale outside 0 to 1, or a facingAxis of [0, 0] is a scene
     // error at load.
     void Awake();
     void Start() { snapToTarget(); }
