@@ -19,14 +19,14 @@ bool hasPrompt(const std::string& text) {
 
 } // namespace
 
-std::string withBoundKeys(const std::string& text, const KeyBindings& keys) {
+std::string withBoundKeys(const std::string& text, const KeyBindings& keys, BindingDevice device) {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
         bool replaced = false;
         for (const auto& [key, name] : kWritten) {
             const std::string written = std::string("(") + name + ")";
             if (text.compare(i, written.size(), written) == 0) {
-                out += "(" + keys.prompt(BindingDevice::Keyboard, key) + ")";
+                out += "(" + keys.prompt(device, key) + ")";
                 i += written.size();
                 replaced = true;
                 break;
@@ -37,7 +37,7 @@ std::string withBoundKeys(const std::string& text, const KeyBindings& keys) {
     return out;
 }
 
-void KeyPrompts::update(Scene& game, const KeyBindings& keys) {
+void KeyPrompts::update(Scene& game, const KeyBindings& keys, BindingDevice device) {
     if (game.reloadCount() != seenReloads_) {
         seenReloads_ = game.reloadCount();
         labels_.clear();
@@ -56,7 +56,7 @@ void KeyPrompts::update(Scene& game, const KeyBindings& keys) {
         Text* t = l.text.get();
         if (!t) continue;
         if (t->text != l.shown) l.written = t->text; // the game wrote a new label
-        l.shown = withBoundKeys(l.written, keys);
+        l.shown = withBoundKeys(l.written, keys, device);
         t->text = l.shown;
     }
 }

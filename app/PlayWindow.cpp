@@ -47,14 +47,14 @@ public:
 
     void afterFrame(Scene& game) override {
         if (auto run = runs_.observe(game, game.realTime())) shell_.announce(bannerLines(*run));
-        prompts_.update(game, shell_.settings().keys);
+        prompts_.update(game, shell_.settings().keys, shell_.promptDevice());
         shell_.controls = applier_.controlPlaces();
         // Changes made on the screens are kept once play goes on (a save writes only changes).
         file_.save(shell_.settings());
     }
     void applySettings(Scene& game, const Settings& settings) override {
         applier_.apply(game, settings);
-        prompts_.update(game, settings.keys);
+        prompts_.update(game, settings.keys, shell_.promptDevice());
         shell_.controls = applier_.controlPlaces();
     }
 

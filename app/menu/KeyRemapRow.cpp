@@ -49,7 +49,7 @@ void KeyRemapRow::Update() {
         }
     std::string shown;
     for (const std::string& name : shell.settings().keys.names(device, key()))
-        shown += (shown.empty() ? "" : " / ") + name;
+        shown += (shown.empty() ? "" : " / ") + displayName(device, name);
     required(label, *this, "label").text = waiting() ? waitingText : (shown.empty() ? "-" : shown);
 }
 

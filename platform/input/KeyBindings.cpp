@@ -76,9 +76,33 @@ void KeyBindings::bind(BindingDevice device, Key key, const std::string& name) {
         mine.front() = name;
 }
 
+std::string displayName(BindingDevice device, const std::string& name) {
+    if (device == BindingDevice::Keyboard) return name;
+    static constexpr std::pair<const char*, const char*> kPad[] = {
+        {"a", "A"},
+        {"b", "B"},
+        {"x", "X"},
+        {"y", "Y"},
+        {"back", "Back"},
+        {"guide", "Guide"},
+        {"start", "Start"},
+        {"leftstick", "L3"},
+        {"rightstick", "R3"},
+        {"leftshoulder", "LB"},
+        {"rightshoulder", "RB"},
+        {"dpup", "D-pad up"},
+        {"dpdown", "D-pad down"},
+        {"dpleft", "D-pad left"},
+        {"dpright", "D-pad right"},
+    };
+    for (const auto& [raw, shown] : kPad)
+        if (name == raw) return shown;
+    return name; // the newer buttons (paddles, touchpad) by their own names
+}
+
 std::string KeyBindings::prompt(BindingDevice device, Key key) const {
     const Names& bound = names(device, key);
-    return bound.empty() ? "?" : bound.front();
+    return bound.empty() ? "?" : displayName(device, bound.front());
 }
 
 } // namespace hex

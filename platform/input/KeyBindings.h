@@ -21,6 +21,10 @@ enum class BindingDevice { Keyboard, Gamepad };
 const char* actionName(Key key);
 std::optional<Key> actionFromName(std::string_view name);
 
+// A binding's name as a player reads it: keyboard names as they are, gamepad buttons as printed
+// on a pad ("a" is "A", "leftshoulder" "LB", "dpleft" "D-pad left").
+std::string displayName(BindingDevice device, const std::string& name);
+
 struct KeyBindings {
     using Names = std::vector<std::string>;
     std::array<Names, Input::kKeyCount> keyboard;
@@ -35,7 +39,8 @@ struct KeyBindings {
     // Makes `name` the first (prompted) binding of `key` and takes it from every other key;
     // the key's other names stay as they were.
     void bind(BindingDevice device, Key key, const std::string& name);
-    // The name a prompt shows for `key`: its first binding, or "?" when it has none.
+    // The name a prompt shows for `key`: its first binding as displayName() shows it, or "?"
+    // when it has none.
     std::string prompt(BindingDevice device, Key key) const;
 
     const Names& names(BindingDevice device, Key key) const;

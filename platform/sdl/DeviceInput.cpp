@@ -75,7 +75,10 @@ DeviceRequest DeviceInput::handle(const SDL_Event& e, Scene& scene, const Pointe
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (e.key.repeat) break;
-        if (e.type == SDL_KEYDOWN) useTouch(scene, false);
+        if (e.type == SDL_KEYDOWN) {
+            useTouch(scene, false);
+            promptDevice_ = BindingDevice::Keyboard;
+        }
         // Scancodes, not key symbols: the keys sit where a QWERTY player expects them on any
         // layout, and are named as on a QWERTY keyboard.
         if (const char* name = SDL_GetScancodeName(e.key.keysym.scancode); name && *name)
@@ -131,7 +134,10 @@ DeviceRequest DeviceInput::handle(const SDL_Event& e, Scene& scene, const Pointe
     }
     case SDL_CONTROLLERAXISMOTION:
         // A pad at rest drifts inside its dead zone; only a push means the player took it up.
-        if (std::abs(axisValue(e.caxis.value)) > kGamepadDeadZone) useTouch(scene, false);
+        if (std::abs(axisValue(e.caxis.value)) > kGamepadDeadZone) {
+            useTouch(scene, false);
+            promptDevice_ = BindingDevice::Gamepad;
+        }
         padAxis(scene, e.caxis.which, static_cast<SDL_GameControllerAxis>(e.caxis.axis),
                 axisValue(e.caxis.value));
         break;
@@ -141,7 +147,10 @@ DeviceRequest DeviceInput::handle(const SDL_Event& e, Scene& scene, const Pointe
             return e.type == SDL_CONTROLLERBUTTONDOWN ? DeviceRequest::TogglePause : DeviceRequest::None;
         padButton(scene, e.cbutton.which, static_cast<SDL_GameControllerButton>(e.cbutton.button),
                   e.type == SDL_CONTROLLERBUTTONDOWN);
-        if (e.type == SDL_CONTROLLERBUTTONDOWN) useTouch(scene, false);
+        if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+            useTouch(scene, false);
+            promptDevice_ = BindingDevice::Gamepad;
+        }
         break;
     default:
         break;

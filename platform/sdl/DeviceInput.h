@@ -82,6 +82,9 @@ public:
     // calls it before drawing, as a reload brings canvases that know nothing of the devices.
     void showTouchControls(Scene& scene) const;
     bool touchInUse() const { return touchInUse_; }
+    // Whose names the on-screen prompts should show: the keyboard's, or the gamepad's once it is
+    // the last of the two the player pressed or pushed.
+    BindingDevice promptDevice() const { return promptDevice_; }
 
     // Controllers plugged in (or heard from) and not unplugged since.
     std::size_t controllerCount() const { return pads_.size(); }
@@ -117,6 +120,7 @@ private:
     glm::vec2 lastAim_{1.0f, 0.0f};
     bool skillHeld_ = false;
     bool touchInUse_ = false;
+    BindingDevice promptDevice_ = BindingDevice::Keyboard;
 };
 
 } // namespace hex::sdl

@@ -165,6 +165,7 @@ void GameLoop::run(Scene& scene) {
             if (devices.handle(e, scene, space) == DeviceRequest::TogglePause) shell.back();
         }
 
+        shell.setPromptDevice(devices.promptDevice());
         const Uint64 now = SDL_GetPerformanceCounter();
         const auto realDelta = static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
         last = now;

@@ -50,6 +50,10 @@ public:
     void stopListening() { listening_.reset(); }
     const std::optional<Listening>& listening() const { return listening_; }
 
+    // Whose key names prompts show now (the window loop follows the devices the player uses).
+    void setPromptDevice(BindingDevice device) { promptDevice_ = device; }
+    BindingDevice promptDevice() const { return promptDevice_; }
+
     // Screens opened over the pause menu, each over the last (the settings, then the remap
     // screen from them): Esc goes back one screen rather than resuming.
     void openSubScreen() { ++subScreens_; }
@@ -81,6 +85,7 @@ private:
     bool settingsChanged_ = false;
     int subScreens_ = 0;
     bool editingTouchLayout_ = false;
+    BindingDevice promptDevice_ = BindingDevice::Keyboard;
     Settings settings_;
     std::optional<Listening> listening_;
     std::vector<std::string> announcement_;

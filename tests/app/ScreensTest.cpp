@@ -175,6 +175,8 @@ TEST_F(Screens, ARemapRowBindsTheNextKeyOfItsDevice) {
     EXPECT_EQ(shell().settings().keys.keyFor(BindingDevice::Keyboard, "Space"), std::nullopt);
     frames(1);
     EXPECT_EQ(object(row + "/Label").GetComponent<Text>()->text, "K / Up");
+    EXPECT_EQ(object("/Screens/RemapPanel/Interact/Gamepad/Label").GetComponent<Text>()->text, "X / Y")
+        << "pad buttons as printed on the pad";
 }
 
 TEST_F(Screens, TheBannerShowsTheLastRunForItsSecondsWhilePlayGoesOn) {
@@ -256,6 +258,7 @@ struct PromptCase {
     const char* name;
     const char* written;
     const char* shown;
+    BindingDevice device = BindingDevice::Keyboard;
 };
 
 class HintPrompts : public ::testing::TestWithParam<PromptCase> {};
@@ -264,15 +267,17 @@ TEST_P(HintPrompts, NameTheBoundKey) {
     KeyBindings keys = KeyBindings::defaults();
     keys.bind(BindingDevice::Keyboard, Key::W, "E");
     keys.bind(BindingDevice::Keyboard, Key::Space, "K");
-    EXPECT_EQ(withBoundKeys(GetParam().written, keys), GetParam().shown);
+    EXPECT_EQ(withBoundKeys(GetParam().written, keys, GetParam().device), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, HintPrompts,
-                         ::testing::Values(PromptCase{"Interact", "拾取 (W)", "拾取 (E)"},
-                                           PromptCase{"Jump", "(Space) 跳", "(K) 跳"},
-                                           PromptCase{"Unbound", "(A)(D)", "(A)(D)"},
-                                           PromptCase{"NotAPrompt", "W (Wa) (W", "W (Wa) (W"}),
-                         [](const auto& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, HintPrompts,
+    ::testing::Values(PromptCase{"Interact", "拾取 (W)", "拾取 (E)"},
+                      PromptCase{"Jump", "(Space) 跳", "(K) 跳"}, PromptCase{"Unbound", "(A)(D)", "(A)(D)"},
+                      PromptCase{"NotAPrompt", "W (Wa) (W", "W (Wa) (W"},
+                      PromptCase{"PadPlayer", "拾取 (W)", "拾取 (X)", BindingDevice::Gamepad},
+                      PromptCase{"PadDpad", "(A)", "(D-pad left)", BindingDevice::Gamepad}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(ScreensFile, AnUnknownSettingIsRefusedWithItsPlace) {
     TempDir dir;

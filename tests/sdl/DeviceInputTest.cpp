@@ -504,6 +504,16 @@ TEST_F(Devices, NewBindingsLetGoOfKeysHeldThroughTheOldOnes) {
     EXPECT_FALSE(t.input->getKey(Key::Space));
 }
 
+TEST_F(Devices, PromptsNameTheDeviceLastPressed) {
+    EXPECT_EQ(devices.promptDevice(), BindingDevice::Keyboard);
+    send(padAxis(SDL_CONTROLLER_AXIS_LEFTX, 0.1f)); // drift inside the dead zone
+    EXPECT_EQ(devices.promptDevice(), BindingDevice::Keyboard);
+    send(padButton(SDL_CONTROLLER_BUTTON_X, true));
+    EXPECT_EQ(devices.promptDevice(), BindingDevice::Gamepad);
+    send(keyEvent(SDL_SCANCODE_Q, true));
+    EXPECT_EQ(devices.promptDevice(), BindingDevice::Keyboard);
+}
+
 TEST(DeadZone, RescalesFromTheEdgeToTheRim) {
     struct Case {
         glm::vec2 raw, expected;
