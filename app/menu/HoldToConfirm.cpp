@@ -1,6 +1,7 @@
 #include "app/menu/HoldToConfirm.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/menu/ShellAccess.h"
 #include "platform/serial/Describe.h"
@@ -39,10 +40,15 @@ void HoldToConfirm::OnDisable() {
 void HoldToConfirm::Update() {
     const RawInput& raw = rawInputOf(*this);
     const Widget& widget = *GetComponent<Widget>();
-    const bool over = widget.containsScreenPoint(raw.pointer());
-    if (!raw.pointerHeld()) spent_ = false;
-    if (raw.pointerWentDown()) holding_ = widget.containsScreenPoint(raw.pointerDownAt());
-    if (!raw.pointerHeld() || !over || spent_) holding_ = false;
+    const bool focusHeld = std::exchange(focusHeld_, false);
+    if (!raw.pointerHeld() && !focusHeld) spent_ = false;
+    if (focusHeld) {
+        holding_ = !spent_;
+    } else {
+        const bool over = widget.containsScreenPoint(raw.pointer());
+        if (raw.pointerWentDown()) holding_ = widget.containsScreenPoint(raw.pointerDownAt());
+        if (!raw.pointerHeld() || !over || spent_) holding_ = false;
+    }
     held_ = holding_ ? held_ + deltaTime() : 0.0f;
     if (holding_ && held_ >= holdSeconds) {
         held_ = 0.0f;

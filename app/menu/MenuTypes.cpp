@@ -2,6 +2,7 @@
 
 #include "app/menu/HoldToConfirm.h"
 #include "app/menu/KeyRemapRow.h"
+#include "app/menu/MenuFocus.h"
 #include "app/menu/PauseMenu.h"
 #include "app/menu/RunBanner.h"
 #include "app/menu/SettingSlider.h"
@@ -24,6 +25,7 @@ const TypeRegistry& menuTypes() {
         r.add(KeyRemapRow::type());
         r.add(TouchLayoutEditor::type());
         r.add(RunBanner::type());
+        r.add(MenuFocus::type());
         return r;
     }();
     return registry;

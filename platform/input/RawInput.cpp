@@ -27,10 +27,16 @@ void RawInput::pressed(BindingDevice device, std::string name) {
     if (!pendingPress_) pendingPress_ = Pressed{device, std::move(name)};
 }
 
+void RawInput::move(MenuMove m) {
+    if (m == MenuMove::Confirm) confirmHeld_ = true;
+    if (!pendingMove_) pendingMove_ = m;
+}
+
 void RawInput::beginFrame(Scene&) {
     wentDown_ = std::exchange(pendingDown_, false);
     wentUp_ = std::exchange(pendingUp_, false);
     pressed_ = std::exchange(pendingPress_, std::nullopt);
+    move_ = std::exchange(pendingMove_, std::nullopt);
 }
 
 } // namespace hex

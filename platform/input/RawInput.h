@@ -16,6 +16,9 @@
 
 namespace hex {
 
+// Moving between a menu's buttons without a pointer: arrows and Enter, a pad's d-pad and A.
+enum class MenuMove { Up, Down, Left, Right, Confirm };
+
 class RawInput : public SceneSystem {
 public:
     struct Pressed {
@@ -29,6 +32,9 @@ public:
     void pointerUp(glm::vec2 at);
     // A key or gamepad button went down. Only the first of a frame counts: a remap takes one.
     void pressed(BindingDevice device, std::string name);
+    // A menu move; Confirm is held until confirmReleased() (a held confirmation needs the hold).
+    void move(MenuMove move);
+    void confirmReleased() { confirmHeld_ = false; }
 
     // --- read by the screens ---
     glm::vec2 pointer() const { return pointer_; }
@@ -39,6 +45,9 @@ public:
     bool pointerWentDown() const { return wentDown_; }
     bool pointerWentUp() const { return wentUp_; }
     const std::optional<Pressed>& pressedThisFrame() const { return pressed_; }
+    // The first menu move of this frame.
+    const std::optional<MenuMove>& moveThisFrame() const { return move_; }
+    bool confirmHeld() const { return confirmHeld_; }
 
     void beginFrame(Scene&) override;
 
@@ -49,6 +58,8 @@ private:
     bool pendingDown_ = false, pendingUp_ = false;
     bool wentDown_ = false, wentUp_ = false;
     std::optional<Pressed> pendingPress_, pressed_;
+    std::optional<MenuMove> pendingMove_, move_;
+    bool confirmHeld_ = false;
 };
 
 } // namespace hex

@@ -89,6 +89,46 @@ std::optional<RawInput::Pressed> bindablePress(const SDL_Event& e) {
     return std::nullopt;
 }
 
+// Arrows and Enter, a pad's d-pad and A, as moves through a menu.
+std::optional<MenuMove> menuMoveOf(const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) switch (e.key.keysym.scancode) {
+        case SDL_SCANCODE_UP:
+            return MenuMove::Up;
+        case SDL_SCANCODE_DOWN:
+            return MenuMove::Down;
+        case SDL_SCANCODE_LEFT:
+            return MenuMove::Left;
+        case SDL_SCANCODE_RIGHT:
+            return MenuMove::Right;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            return MenuMove::Confirm;
+        default:
+            return std::nullopt;
+        }
+    if (e.type == SDL_CONTROLLERBUTTONDOWN) switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return MenuMove::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return MenuMove::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return MenuMove::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return MenuMove::Right;
+        case SDL_CONTROLLER_BUTTON_A:
+            return MenuMove::Confirm;
+        default:
+            return std::nullopt;
+        }
+    return std::nullopt;
+}
+
+bool confirmLetGo(const SDL_Event& e) {
+    return (e.type == SDL_KEYUP && (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+                                    e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)) ||
+           (e.type == SDL_CONTROLLERBUTTONUP && e.cbutton.button == SDL_CONTROLLER_BUTTON_A);
+}
+
 } // namespace
 
 void GameLoop::run(Scene& scene) {
@@ -161,6 +201,9 @@ void GameLoop::run(Scene& scene) {
                     }
                 }
             }
+            if (raw && confirmLetGo(e)) raw->confirmReleased();
+            if (shell.paused() && raw)
+                if (const auto move = menuMoveOf(e)) raw->move(*move);
             if (shell.paused() && !passesPause(e)) continue;
             if (devices.handle(e, scene, space) == DeviceRequest::TogglePause) shell.back();
         }

@@ -12,7 +12,8 @@
 // scene's own time scale is left alone) and is drawn under a dim veil. The screens' scene (the
 // pause menu, settings, banners: canvases with a GameShell and a RawInput system) runs a frame
 // every pass, paused or not, is drawn on top and takes the touches and clicks that land on its
-// buttons before the game sees them. Everything else goes to DeviceInput.
+// buttons before the game sees them; paused, arrows and Enter (a pad's d-pad and A) move through
+// its menus. Everything else goes to DeviceInput.
 //
 // A run restart (the scene loading scene 0 again) is followed at once: new canvases are laid
 // out for the window, the camera snaps to the new character, fingers on sticks that are gone let

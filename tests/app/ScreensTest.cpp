@@ -1,7 +1,8 @@
 // The screens around the game, as the bundled scene/screens.json builds them: the pause menu
 // shows what the shell says; the restart acts only after a whole hold on it; settings rows move
 // their setting in steps and hold it to its range; a remap row binds the next key of its device;
-// the layout editor moves, scales and fades controls within their ranges; the banner shows the
+// arrows and Enter walk and press the buttons; the layout editor moves, scales and fades
+// controls within their ranges; the banner shows the
 // last run for its seconds; hints name the bound keys; a screen that names an unknown setting is
 // refused at load with its place.
 #include <gmock/gmock.h>
@@ -13,6 +14,7 @@
 #include "app/RunAnnouncer.h"
 #include "app/ScreensSetup.h"
 #include "app/menu/HoldToConfirm.h"
+#include "app/menu/MenuFocus.h"
 #include "app/menu/PauseMenu.h"
 #include "app/menu/TouchLayoutEditor.h"
 #include "platform/input/RawInput.h"
@@ -193,6 +195,75 @@ TEST_F(Screens, TheBannerShowsTheLastRunForItsSecondsWhilePlayGoesOn) {
     EXPECT_TRUE(shown("/Screens/Banner/Panel"));
     frames(1.0f);
     EXPECT_FALSE(shown("/Screens/Banner/Panel"));
+}
+
+class MenuKeys : public Screens {
+protected:
+    void SetUp() override {
+        Screens::SetUp();
+        shell().pause();
+        frames(1);
+    }
+    void move(MenuMove m) {
+        raw().move(m);
+        frames(1);
+    }
+    std::string focused() {
+        const Widget* w = object("/Screens").GetComponent<MenuFocus>()->focused();
+        return w ? w->gameObject().path() : "";
+    }
+};
+
+TEST_F(MenuKeys, ArrowsWalkTheButtonsFromTheTop) {
+    EXPECT_EQ(focused(), "") << "a pointer player never sees a focus";
+    EXPECT_FALSE(shown("/Screens/Highlight"));
+    move(MenuMove::Down);
+    EXPECT_EQ(focused(), "/Screens/PausePanel/ResumeButton");
+    EXPECT_TRUE(shown("/Screens/Highlight"));
+    move(MenuMove::Down);
+    EXPECT_EQ(focused(), "/Screens/PausePanel/RestartHold");
+    move(MenuMove::Down);
+    EXPECT_EQ(focused(), "/Screens/PausePanel/SettingsButton");
+    move(MenuMove::Down);
+    EXPECT_EQ(focused(), "/Screens/PausePanel/SettingsButton") << "nothing further down";
+    move(MenuMove::Up);
+    EXPECT_EQ(focused(), "/Screens/PausePanel/RestartHold");
+    raw().pointerDown({5.0f, 5.0f});
+    frames(1);
+    EXPECT_EQ(focused(), "") << "the pointer takes over";
+}
+
+TEST_F(MenuKeys, ConfirmPressesTheFocusedButtonAndHoldsTheRestart) {
+    move(MenuMove::Down);
+    move(MenuMove::Down);
+    const float hold = object("/Screens/PausePanel/RestartHold").GetComponent<HoldToConfirm>()->holdSeconds;
+    move(MenuMove::Confirm);
+    frames(hold * 0.5f);
+    raw().confirmReleased();
+    frames(1);
+    EXPECT_FALSE(shell().takeRestart()) << "let go halfway";
+    move(MenuMove::Confirm);
+    frames(hold * 1.1f);
+    EXPECT_TRUE(shell().takeRestart());
+    raw().confirmReleased();
+
+    move(MenuMove::Up);
+    ASSERT_EQ(focused(), "/Screens/PausePanel/ResumeButton");
+    move(MenuMove::Confirm);
+    EXPECT_FALSE(shell().paused());
+}
+
+TEST_F(MenuKeys, SidewaysMovesAcrossARow) {
+    object("/Screens").GetComponent<PauseMenu>()->OpenSettings();
+    frames(1);
+    move(MenuMove::Down); // the topmost: the music row's minus
+    ASSERT_EQ(focused(), "/Screens/SettingsPanel/MusicVolume/Less");
+    move(MenuMove::Right);
+    EXPECT_EQ(focused(), "/Screens/SettingsPanel/MusicVolume/More");
+    move(MenuMove::Confirm);
+    EXPECT_NEAR(shell().settings().musicVolume, 0.8f, 1e-6f);
+    move(MenuMove::Down);
+    EXPECT_EQ(focused(), "/Screens/SettingsPanel/EffectsVolume/More");
 }
 
 class LayoutEditor : public Screens {
