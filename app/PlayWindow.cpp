@@ -9,11 +9,17 @@
 #include "app/GameSetup.h"
 
 #ifdef HEXGUN_WITH_SDL
+#include "app/KeyPrompts.h"
+#include "app/RunAnnouncer.h"
+#include "app/ScreensSetup.h"
+#include "app/SettingsApplier.h"
 #include "platform/sdl/Assets.h"
 #include "platform/sdl/GameLoop.h"
 #include "platform/sdl/GameWindow.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SdlLibraries.h"
+#include "platform/settings/SettingsFile.h"
+#include "platform/ui/GameShell.h"
 #endif
 
 namespace hex {
@@ -31,6 +37,36 @@ int headlessDemo(const HeadlessOptions& options, const std::string& why) {
 } // namespace
 
 #ifdef HEXGUN_WITH_SDL
+namespace {
+
+// The game's side of the window loop: the settings reach the game scene and the disk, the
+// hints name the bound keys, the last run's figures go to the banner.
+class PlayHooks final : public sdl::LoopHooks {
+public:
+    PlayHooks(GameShell& shell, SettingsFile& file) : shell_(shell), file_(file) {}
+
+    void afterFrame(Scene& game) override {
+        if (auto run = runs_.observe(game, game.realTime())) shell_.announce(bannerLines(*run));
+        prompts_.update(game, shell_.settings().keys, shell_.promptDevice());
+        shell_.controls = applier_.controlPlaces();
+        // Changes made on the screens are kept once play goes on (a save writes only changes).
+        file_.save(shell_.settings());
+    }
+    void applySettings(Scene& game, const Settings& settings) override {
+        applier_.apply(game, settings);
+        prompts_.update(game, settings.keys, shell_.promptDevice());
+        shell_.controls = applier_.controlPlaces();
+    }
+
+private:
+    GameShell& shell_;
+    SettingsFile& file_;
+    SettingsApplier applier_;
+    KeyPrompts prompts_;
+    RunAnnouncer runs_;
+};
+
+} // namespace
 
 int playInWindow(const HeadlessOptions& options) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
@@ -63,8 +99,18 @@ int playInWindow(const HeadlessOptions& options) {
         audio = std::make_unique<NullAudio>();
     }
     auto scene = startScene(file, options.seed, std::move(audio));
-    sdl::GameWindow window("Hexgun", 1280, 720);
-    sdl::GameLoop(window, std::move(assets)).run(*scene);
+    SettingsFile settingsFile(defaultSettingsPath(), std::cerr);
+    auto screens = startScreens(bundledScreens(), settingsFile.load());
+    GameShell& shell = *screens->system<GameShell>();
+    sdl::GameWindow window("Hexgun",
+                           sdl::fitWindow(sdl::GameWindow::usableDisplays(), shell.settings().window),
+                           shell.settings().fullscreen);
+    PlayHooks hooks(shell, settingsFile);
+    sdl::GameLoop(window, std::move(assets), screens.get(), &hooks).run(*scene);
+    Settings& last = shell.editSettings();
+    last.window = window.windowedPlace();
+    last.fullscreen = window.fullscreen();
+    settingsFile.save(last);
     return EXIT_SUCCESS;
 }
 

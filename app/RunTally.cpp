@@ -100,7 +100,8 @@ void RunTally::observe(Scene& scene, float elapsed) {
     if (!health || !sheet) return;
     const glm::vec3 p = player->transform().position();
     lastAt_ = {p.x, p.y};
-    levelReached = std::max(levelReached, sheet->playerLevel);
+    level = sheet->playerLevel;
+    levelReached = std::max(levelReached, level);
     if (!havePlayer_) {
         havePlayer_ = true;
         lastHitTime_ = health->t;

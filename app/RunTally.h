@@ -28,6 +28,7 @@ struct RunTally {
     std::int64_t hitsTaken = 0;
     std::int64_t moneyEarned = 0;
     int levelReached = 0;          // the witch's level on her stat sheet
+    int level = 0;                 // her level the last frame she was seen
     int difficultyReached = 0;     // the difficulty clock's level
     std::vector<float> deathTimes; // seconds since the start of the run
     std::vector<float> deathX;     // where she stood the frame before

@@ -1,13 +1,23 @@
 #include "platform/media/Audio.h"
 
+#include <algorithm>
+
 namespace hex {
+
+void Audio::setVolumes(float music, float effects) {
+    // NaN is silence, not a poisoned mix.
+    const auto held = [](float v) { return v > 0.0f ? std::min(v, 1.0f) : 0.0f; };
+    music_ = held(music);
+    effects_ = held(effects);
+    volumesChanged();
+}
 
 void NullAudio::play(std::string_view clip, float volume) {
     auto it = plays_.find(clip);
     if (it == plays_.end()) it = plays_.emplace(std::string(clip), 0).first;
     ++it->second;
     ++total_;
-    lastVolume_ = volume;
+    lastVolume_ = volume * effectsVolume();
 }
 
 int NullAudio::plays(std::string_view clip) const {

@@ -12,11 +12,25 @@ namespace hex {
 
 class Audio : public SceneSystem {
 public:
-    // Starts `clip` once at `volume` (0..1) on top of whatever plays; returns at once.
+    // Starts `clip` once at `volume` (0..1) on top of whatever plays; returns at once. What is
+    // heard is `volume` times the player's effects volume.
     virtual void play(std::string_view clip, float volume) = 0;
+
+    // The player's mix, each 0..1 (held to it): music and sound effects apart.
+    void setVolumes(float music, float effects);
+    float musicVolume() const { return music_; }
+    float effectsVolume() const { return effects_; }
+
+protected:
+    // The backend takes a new mix (already held to 0..1).
+    virtual void volumesChanged() {}
+
+private:
+    float music_ = 1.0f, effects_ = 1.0f;
 };
 
-// The backend of headless runs and tests: plays nothing, counts what it was asked to play.
+// The backend of headless runs and tests: plays nothing, counts what it was asked to play and
+// keeps the volume the last clip would have been heard at.
 class NullAudio final : public Audio {
 public:
     void play(std::string_view clip, float volume) override;

@@ -64,8 +64,10 @@ public:
     ObjectRef facing;       // unset: look ahead the way the target moves
     glm::vec2 facingAxis{1.0f, 0.0f};
     float shakeScale = 1.0f;
-    float flashScale = 1.0f; // 0..1
-    Ref<Canvas> thumbs;      // the touch controls' canvas; unset: no strips
+    // How strongly hit flashes show, 0 (none) to 1: the player's setting for eyes
+    // that flashes hurt. Whatever draws a flash scales its strength by it.
+    float flashScale = 1.0f;
+    Ref<Canvas> thumbs; // the touch controls' canvas; unset: no strips
 
     // Half the view's width and height, in world units.
     glm::vec2 halfExtents() const { return {size * aspect, size}; }
@@ -90,9 +92,9 @@ public:
     glm::vec2 screenToWorld(glm::vec2 screenPoint, glm::vec2 screenSize) const;
     glm::vec2 worldToScreen(glm::vec2 worldPoint, glm::vec2 screenSize) const;
 
-    // A size or aspect of 0 or less, bounds with max below min, or a negative smoothTime,
-    // deadZone, lookAhead or shakeScale, a flashScale outside 0..1, or a facingAxis of [0, 0] is
-    // a scene error at load.
+    // A size or aspect of 0 or less, bounds with max below min, a negative smoothTime, deadZone,
+    // lookAhead or shakeScale, a flashScale outside 0 to 1, or a facingAxis of [0, 0] is a scene
+    // error at load.
     void Awake();
     void Start() { snapToTarget(); }
     void Update();

@@ -1,5 +1,6 @@
 #include "platform/sdl/DeviceInput.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Scene.h"
@@ -14,23 +15,13 @@ namespace {
 
 constexpr std::int64_t kMousePointer = -1; // fingers have ids of their own, never negative
 
-// The physical sources of a logical key, one bit each.
-constexpr std::uint32_t KeyPrimary = 1u << 0, KeyAlias = 1u << 1, PadButton = 1u << 2, PadButtonAlt = 1u << 3,
-                        PadDpad = 1u << 4;
+// The physical sources of a logical key, one bit each: a bit per place in the key's keyboard
+// bindings, and the gamepad's above them.
+constexpr std::uint32_t kPadSources = 16;
 
-struct KeyBinding {
-    SDL_Scancode code;
-    Key key;
-    std::uint32_t source;
-};
-
-// Scancodes, not key symbols: the keys sit where a QWERTY player expects them on any layout.
-constexpr KeyBinding kKeyboard[] = {
-    {SDL_SCANCODE_A, Key::A, KeyPrimary},         {SDL_SCANCODE_LEFT, Key::A, KeyAlias},
-    {SDL_SCANCODE_D, Key::D, KeyPrimary},         {SDL_SCANCODE_RIGHT, Key::D, KeyAlias},
-    {SDL_SCANCODE_SPACE, Key::Space, KeyPrimary}, {SDL_SCANCODE_UP, Key::Space, KeyAlias},
-    {SDL_SCANCODE_W, Key::W, KeyPrimary},         {SDL_SCANCODE_DOWN, Key::W, KeyAlias},
-};
+std::uint32_t sourceBit(BindingDevice device, std::size_t slot) {
+    return 1u << ((device == BindingDevice::Gamepad ? kPadSources : 0) + std::min<std::size_t>(slot, 15));
+}
 
 float length(glm::vec2 v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
@@ -84,10 +75,18 @@ DeviceRequest DeviceInput::handle(const SDL_Event& e, Scene& scene, const Pointe
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (e.key.repeat) break;
-        if (e.type == SDL_KEYDOWN) useTouch(scene, false);
-        for (const KeyBinding& b : kKeyboard)
-            if (b.code == e.key.keysym.scancode)
-                setKeySource(inputOf(scene), b.key, b.source, e.type == SDL_KEYDOWN);
+        if (e.type == SDL_KEYDOWN) {
+            useTouch(scene, false);
+            promptDevice_ = BindingDevice::Keyboard;
+        }
+        // Scancodes, not key symbols: the keys sit where a QWERTY player expects them on any
+        // layout, and are named as on a QWERTY keyboard.
+        if (const char* name = SDL_GetScancodeName(e.key.keysym.scancode); name && *name)
+            if (const auto key = bindings_.keyFor(BindingDevice::Keyboard, name))
+                setKeySource(
+                    inputOf(scene), *key,
+                    sourceBit(BindingDevice::Keyboard, *bindings_.slotOf(BindingDevice::Keyboard, name)),
+                    e.type == SDL_KEYDOWN);
         break;
     case SDL_FINGERDOWN:
         useTouch(scene, true);
@@ -127,18 +126,18 @@ DeviceRequest DeviceInput::handle(const SDL_Event& e, Scene& scene, const Pointe
     }
     case SDL_CONTROLLERDEVICEREMOVED: {
         Input& input = inputOf(scene);
-        for (SDL_GameControllerButton b :
-             {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y,
-              SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
-              SDL_CONTROLLER_BUTTON_RIGHTSHOULDER})
-            padButton(scene, e.cdevice.which, b, false);
+        for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+            padButton(scene, e.cdevice.which, static_cast<SDL_GameControllerButton>(b), false);
         pads_.erase(e.cdevice.which);
         padSticks(input);
         break;
     }
     case SDL_CONTROLLERAXISMOTION:
         // A pad at rest drifts inside its dead zone; only a push means the player took it up.
-        if (std::abs(axisValue(e.caxis.value)) > kGamepadDeadZone) useTouch(scene, false);
+        if (std::abs(axisValue(e.caxis.value)) > kGamepadDeadZone) {
+            useTouch(scene, false);
+            promptDevice_ = BindingDevice::Gamepad;
+        }
         padAxis(scene, e.caxis.which, static_cast<SDL_GameControllerAxis>(e.caxis.axis),
                 axisValue(e.caxis.value));
         break;
@@ -148,7 +147,10 @@ DeviceRequest DeviceInput::handle(const SDL_Event& e, Scene& scene, const Pointe
             return e.type == SDL_CONTROLLERBUTTONDOWN ? DeviceRequest::TogglePause : DeviceRequest::None;
         padButton(scene, e.cbutton.which, static_cast<SDL_GameControllerButton>(e.cbutton.button),
                   e.type == SDL_CONTROLLERBUTTONDOWN);
-        if (e.type == SDL_CONTROLLERBUTTONDOWN) useTouch(scene, false);
+        if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+            useTouch(scene, false);
+            promptDevice_ = BindingDevice::Gamepad;
+        }
         break;
     default:
         break;
@@ -252,29 +254,24 @@ void DeviceInput::padAxis(Scene& scene, SDL_JoystickID id, SDL_GameControllerAxi
 void DeviceInput::padButton(Scene& scene, SDL_JoystickID id, SDL_GameControllerButton button, bool down) {
     Input& input = inputOf(scene);
     pads_[id]; // a pad first heard of through a button still counts as plugged in
-    switch (button) {
-    case SDL_CONTROLLER_BUTTON_A:
-        setKeySource(input, Key::Space, PadButton, down);
-        break;
-    case SDL_CONTROLLER_BUTTON_X:
-        setKeySource(input, Key::W, PadButton, down);
-        break;
-    case SDL_CONTROLLER_BUTTON_Y:
-        setKeySource(input, Key::W, PadButtonAlt, down);
-        break;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        setKeySource(input, Key::A, PadDpad, down);
-        break;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        setKeySource(input, Key::D, PadDpad, down);
-        break;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+    if (button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) {
         skillHeld_ = down;
         padSticks(input);
-        break;
-    default:
-        break;
+        return;
     }
+    const char* name = SDL_GameControllerGetStringForButton(button);
+    if (!name) return;
+    if (const auto key = bindings_.keyFor(BindingDevice::Gamepad, name))
+        setKeySource(input, *key,
+                     sourceBit(BindingDevice::Gamepad, *bindings_.slotOf(BindingDevice::Gamepad, name)),
+                     down);
+}
+
+void DeviceInput::setBindings(Scene& scene, const KeyBindings& bindings) {
+    if (bindings == bindings_) return;
+    // A key held through its old binding would never see its release.
+    releaseAll(scene);
+    bindings_ = bindings;
 }
 
 glm::vec2 DeviceInput::skillDirection() const {

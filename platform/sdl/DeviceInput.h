@@ -2,16 +2,18 @@
 // Turns the player's devices into the game's controls: the scene's Input (keys A, D, W, Space
 // and the three sticks) and the canvas widgets (touch sticks and buttons).
 //
-//   keyboard  A / Left = A, D / Right = D, Space / Up = Space (jump), W / Down = W (interact);
-//             a key held through two of its aliases stays down until both are up
+//   keyboard  as the player's KeyBindings say; by default A / Left = A, D / Right = D,
+//             Space / Up = Space (jump), W / Down = W (interact); a key held through two of its
+//             bindings stays down until both are up
 //   touch     every finger goes to the widget under it when it comes down (hit testing through
 //             platform/ui): a button is pressed, a touch stick follows that finger until it lifts
 //   mouse     a click on a button presses it; a press on a touch stick drags it like a finger;
 //             elsewhere, holding the left button aims and fires the right stick toward the
 //             cursor, the right button the skill stick (direction from the character's screen
 //             position, length 1, kept up to date every frame while held)
-//   gamepad   left stick = left stick, right stick = right stick, A = Space (jump), X / Y = W
-//             (interact), d-pad left / right = A / D, right shoulder = the skill throw (the skill
+//   gamepad   left stick = left stick, right stick = right stick, buttons as the KeyBindings say
+//             (by default A = Space (jump), X / Y = W (interact), d-pad left / right = A / D),
+//             right shoulder = the skill throw (the skill
 //             stick pressed toward the right stick's direction, or the last aim, or ahead, while
 //             the shoulder is held), Start = pause; controllers may come and go at any time
 //
@@ -32,6 +34,7 @@
 
 #include "platform/core/Handle.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyBindings.h"
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/WorldView.h"
 
@@ -67,6 +70,10 @@ public:
     // Once a frame before Scene::frame: a held mouse aim follows the character across the
     // screen (`view` is the one the last frame was drawn with).
     void update(Scene& scene, const WorldView& view);
+    // The player's keys and buttons. A change lets go of everything held first.
+    void setBindings(Scene& scene, const KeyBindings& bindings);
+    const KeyBindings& bindings() const { return bindings_; }
+
     // Lets go of everything the devices hold (pause, lost focus): keys go up, sticks return to
     // (0, 0), fingers leave their sticks.
     void releaseAll(Scene& scene);
@@ -75,6 +82,9 @@ public:
     // calls it before drawing, as a reload brings canvases that know nothing of the devices.
     void showTouchControls(Scene& scene) const;
     bool touchInUse() const { return touchInUse_; }
+    // Whose names the on-screen prompts should show: the keyboard's, or the gamepad's once it is
+    // the last of the two the player pressed or pushed.
+    BindingDevice promptDevice() const { return promptDevice_; }
 
     // Controllers plugged in (or heard from) and not unplugged since.
     std::size_t controllerCount() const { return pads_.size(); }
@@ -99,6 +109,7 @@ private:
     glm::vec2 skillDirection() const;
     void aimAt(Scene& scene);
 
+    KeyBindings bindings_ = KeyBindings::defaults();
     std::array<std::uint32_t, Input::kKeyCount> keySources_{};
     std::array<glm::vec2, Input::kStickCount> padWritten_{}; // what the gamepads last wrote
     std::map<std::int64_t, Ref<TouchStick>> grabs_;          // finger or mouse → the stick it holds
@@ -109,6 +120,7 @@ private:
     glm::vec2 lastAim_{1.0f, 0.0f};
     bool skillHeld_ = false;
     bool touchInUse_ = false;
+    BindingDevice promptDevice_ = BindingDevice::Keyboard;
 };
 
 } // namespace hex::sdl

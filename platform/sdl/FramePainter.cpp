@@ -47,7 +47,7 @@ void FramePainter::draw(const Scene& scene, const WorldView& view, const Overlay
     if (overlay.debug) colliders_.draw(scene, view);
     widgets_.draw(scene);
     if (overlay.debug) drawDebug(scene, view, overlay);
-    if (overlay.paused) drawPause(view);
+    if (overlay.paused) drawPause(view, overlay.menuShown);
     text_.endFrame();
 }
 
@@ -71,9 +71,10 @@ void FramePainter::drawDebug(const Scene& scene, const WorldView& view, const Ov
     widgets_.label(counts, size, SDL_Color{0xb9, 0xf3, 0xff, 0xff}, {left + pad, pad + a.y});
 }
 
-void FramePainter::drawPause(const WorldView& view) {
+void FramePainter::drawPause(const WorldView& view, bool veilOnly) {
     const glm::vec2 s = view.screenSize;
     fillRect(renderer_, {0.0f, 0.0f, s.x, s.y}, SDL_Color{0x1a, 0x12, 0x25, 0x99});
+    if (veilOnly) return;
     const int big = std::max(24, static_cast<int>(s.y / 9.0f));
     const int small = std::max(14, static_cast<int>(s.y / 32.0f));
     widgets_.label("暂停  PAUSED", big, SDL_Color{0xff, 0xf4, 0xd1, 0xff}, s * 0.5f, {0.5f, 0.75f});

@@ -28,8 +28,9 @@ class Scene;
 namespace hex::sdl {
 
 struct OverlayState {
-    bool debug = false;  // F1
-    bool paused = false; // Esc
+    bool debug = false;     // F1
+    bool paused = false;    // Esc
+    bool menuShown = false; // a pause menu of its own is drawn on top: the veil only
     double fps = 0.0;
     std::uint64_t frames = 0;
 };
@@ -42,12 +43,15 @@ public:
     // The scene's canvases must already fit the target (fitToScreen).
     void draw(const Scene& scene, const WorldView& view, const OverlayState& overlay);
 
+    // The widgets of another scene's canvases (the screens over the game), fitted already.
+    void drawWidgets(const Scene& scene) { widgets_.draw(scene); }
+
     const SpriteAtlas& atlas() const { return atlas_; }
     const Warnings& warnings() const { return warnings_; }
 
 private:
     void drawDebug(const Scene& scene, const WorldView& view, const OverlayState& overlay);
-    void drawPause(const WorldView& view);
+    void drawPause(const WorldView& view, bool veilOnly);
 
     SDL_Renderer& renderer_;
     Warnings warnings_;

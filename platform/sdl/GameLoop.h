@@ -2,32 +2,56 @@
 // The windowed game: events, then the scene's frame on real time, then drawing, once per
 // display refresh, until the window closes.
 //
-//   Esc            pause: frames stop (the scene's own time scale is left alone); Esc again
-//                  or a gamepad's Start resumes
-//   F1             debug overlay: frame counter, frames per second, collider outlines
-//   F11, Alt+Enter full screen on and off
+//   Esc, gamepad Start   pause and resume; with a screen open over the pause menu, back to it;
+//                        while a remap waits for its key, cancel the remap
+//   focus lost           pause (a player who clicked away must not come back to a lost run)
+//   F1                   debug overlay: frame counter, frames per second, collider outlines
+//   F11, Alt+Enter       desktop full screen on and off
 //
-// Everything else goes to DeviceInput. A run restart (the scene loading scene 0 again) is
-// followed at once: new canvases are laid out for the window, the camera snaps to the new
-// character, fingers on sticks that are gone let go.
+// Paused, the game scene runs no frame at all (its clocks stand exactly where they were; the
+// scene's own time scale is left alone) and is drawn under a dim veil. The screens' scene (the
+// pause menu, settings, banners: canvases with a GameShell and a RawInput system) runs a frame
+// every pass, paused or not, is drawn on top and takes the touches and clicks that land on its
+// buttons before the game sees them; paused, arrows and Enter (a pad's d-pad and A) move through
+// its menus. Everything else goes to DeviceInput.
+//
+// A run restart (the scene loading scene 0 again) is followed at once: new canvases are laid
+// out for the window, the camera snaps to the new character, fingers on sticks that are gone let
+// go, and the settings are applied to the new scene. With the battery cap on, passes are held to
+// Settings::kBatteryFps a second.
 #include "platform/sdl/Assets.h"
 #include "platform/sdl/GameWindow.h"
 
 namespace hex {
 class Scene;
-}
+struct Settings;
+} // namespace hex
 
 namespace hex::sdl {
 
+// The app's part of each pass.
+class LoopHooks {
+public:
+    virtual ~LoopHooks() = default;
+    // After each frame of the game scene.
+    virtual void afterFrame(Scene& /*game*/) {}
+    // At the start, after a screen changed the settings, and after a restart's reload.
+    virtual void applySettings(Scene& /*game*/, const Settings& /*settings*/) {}
+};
+
 class GameLoop {
 public:
-    GameLoop(GameWindow& window, AssetPaths assets) : window_(window), assets_(std::move(assets)) {}
+    // `screens` (may be null) needs a GameShell and a RawInput system; `hooks` may be null.
+    GameLoop(GameWindow& window, AssetPaths assets, Scene* screens = nullptr, LoopHooks* hooks = nullptr)
+        : window_(window), assets_(std::move(assets)), screens_(screens), hooks_(hooks) {}
     // Returns when the window is closed. Errors of the game's code pass through.
     void run(Scene& scene);
 
 private:
     GameWindow& window_;
     AssetPaths assets_;
+    Scene* screens_;
+    LoopHooks* hooks_;
 };
 
 } // namespace hex::sdl

@@ -42,7 +42,12 @@ void MixerAudio::play(std::string_view clip, float volume) {
     }
     const int channel = Mix_PlayChannel(-1, found->second.get(), 0);
     if (channel >= 0)
-        Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+        Mix_Volume(channel, static_cast<int>(
+                                std::clamp(volume, 0.0f, 1.0f) * effectsVolume() * MIX_MAX_VOLUME + 0.5f));
+}
+
+void MixerAudio::volumesChanged() {
+    Mix_VolumeMusic(static_cast<int>(musicVolume() * MIX_MAX_VOLUME + 0.5f));
 }
 
 } // namespace hex::sdl

@@ -3,7 +3,9 @@
 // the sound folder (sfxgen's output, one file per clip: `shot.wav` is clip "shot") is loaded
 // up front, so playing costs no disk access during a frame. Clips play on free mixer channels
 // on top of each other; when all are busy a new clip is dropped (the mix is full anyway).
-// A clip that has no file is reported on stderr once, by name, and stays silent.
+// A clip that has no file is reported on stderr once, by name, and stays silent. Clips play at
+// their volume times the player's effects volume; music, when a scene plays some, at the music
+// volume.
 //
 // Needs SDL's audio subsystem up for its whole life; main thread only.
 #include <filesystem>
@@ -33,6 +35,8 @@ public:
     bool hasClip(std::string_view clip) const { return chunks_.count(clip) != 0; }
 
 private:
+    void volumesChanged() override;
+
     std::map<std::string, ChunkPtr, std::less<>> chunks_;
     std::set<std::string, std::less<>> reported_;
 };

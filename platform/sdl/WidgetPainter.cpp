@@ -87,7 +87,7 @@ void WidgetPainter::drawImage(const Image& image) {
     const float amount = image.fillAmount();
     if (!(amount > 0.0f) || image.color.a <= 0.0f) return; // NaN too
     SDL_FRect dst = toRect(image.screenRect());
-    const SDL_Color tint = toSdlColor(image.color);
+    const SDL_Color tint = withAlpha(toSdlColor(image.color), image.opacity);
     std::optional<SpriteFrame> frame;
     if (!image.sprite.empty()) {
         frame = atlas_.find(image.sprite);
@@ -156,7 +156,7 @@ void WidgetPainter::drawText(const Text& text) {
                     : text.align == TextAlign::Right ? r.max.x
                                                      : r.center().x;
     const float anchor = text.align == TextAlign::Left ? 0.0f : text.align == TextAlign::Right ? 1.0f : 0.5f;
-    const SDL_Color colour = toSdlColor(text.color);
+    const SDL_Color colour = withAlpha(toSdlColor(text.color), text.opacity);
     // A drop shadow keeps light labels readable over the bright sky.
     const float drop = std::max(1.0f, static_cast<float>(pixels) / 14.0f);
     label(text.text, pixels, SDL_Color{0x1a, 0x12, 0x25, static_cast<Uint8>(colour.a * 3 / 4)},
@@ -182,7 +182,7 @@ glm::vec2 WidgetPainter::measure(std::string_view text, int pixelSize) {
 void WidgetPainter::drawButton(const Button& button) {
     const UiRect r = button.screenRect();
     const float radius = std::min(r.size().x, r.size().y) * 0.5f;
-    const float alpha = button.acceptsPresses() ? 1.0f : 0.4f;
+    const float alpha = (button.acceptsPresses() ? 1.0f : 0.4f) * button.opacity;
     fillCircle(renderer_, r.center(), radius, withAlpha(kGlass, alpha));
     strokeCircle(renderer_, r.center(), radius - 1.5f, 3.0f, withAlpha(kRim, alpha * 0.8f));
 }
@@ -195,7 +195,7 @@ void WidgetPainter::drawStick(const TouchStick& stick) {
     const glm::vec2 knob = centre + glm::vec2(stick.knobOffset().x, -stick.knobOffset().y) * scale;
     const float travel = stick.radius * scale; // pixels the knob may move
     // Faint at rest so it does not hide the level; clear while a thumb is on it.
-    const float alpha = stick.touched() ? 0.95f : 0.55f;
+    const float alpha = (stick.touched() ? 0.95f : 0.55f) * stick.opacity;
     const SDL_Color tint = withAlpha(SDL_Color{255, 255, 255, 255}, alpha);
     const auto base = atlas_.find("stick/base");
     const auto top = atlas_.find("stick/knob");

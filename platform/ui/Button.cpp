@@ -18,14 +18,7 @@ const ComponentType& Button::type() {
 
 void Button::Press() {
     if (!acceptsPresses()) return;
-    GameObject* target = onClick.object.get();
-    if (!target) return;
-    // Looked up now, not when the scene was built: components added since count too.
-    Component* publisher = publisherOf(*target, onClick.call);
-    if (!publisher)
-        throw std::logic_error(gameObject().path() + ": Button.onClick: no component of \"" + target->path() +
-                               "\" publishes an operation \"" + onClick.call + "\"");
-    publisher->componentType().findOperation(onClick.call)->call(*publisher, {});
+    callBinding(onClick, *this, "onClick");
 }
 
 bool Button::hitTest(glm::vec2 screenPoint) const {

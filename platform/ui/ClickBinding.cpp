@@ -1,11 +1,25 @@
 #include "platform/ui/ClickBinding.h"
 
+#include <stdexcept>
+
 namespace hex {
 
 Component* publisherOf(const GameObject& object, const std::string& operation) {
     for (const auto& c : object.components())
         if (c->componentType().findOperation(operation)) return c.get();
     return nullptr;
+}
+
+void callBinding(const ClickBinding& binding, const Component& holder, const char* field) {
+    GameObject* target = binding.object.get();
+    if (!target) return;
+    // Looked up now, not when the scene was built: components added since count too.
+    Component* publisher = publisherOf(*target, binding.call);
+    if (!publisher)
+        throw std::logic_error(holder.gameObject().path() + ": " + holder.componentType().name + "." + field +
+                               ": no component of \"" + target->path() + "\" publishes an operation \"" +
+                               binding.call + "\"");
+    publisher->componentType().findOperation(binding.call)->call(*publisher, {});
 }
 
 void FieldCodec<ClickBinding>::read(const nlohmann::json& v, ClickBinding& out, FieldContext& ctx) {

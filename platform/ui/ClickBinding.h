@@ -18,6 +18,11 @@ struct ClickBinding {
 // The component on `object` that publishes `operation`, in component order; nullptr if none.
 Component* publisherOf(const GameObject& object, const std::string& operation);
 
+// Calls the binding's operation. A binding whose object has been destroyed does nothing; one
+// whose object no longer publishes the operation is a std::logic_error naming `holder` and
+// `field`.
+void callBinding(const ClickBinding& binding, const Component& holder, const char* field);
+
 template <> struct FieldCodec<ClickBinding> {
     static constexpr const char* kind = "click binding";
     static void read(const nlohmann::json& v, ClickBinding& out, FieldContext& ctx);

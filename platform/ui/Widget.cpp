@@ -14,6 +14,7 @@ const ComponentType& Widget::type() {
                                        .field("pivot", &Widget::pivot)
                                        .field("size", &Widget::size)
                                        .field("touchControl", &Widget::touchControl)
+                                       .field("opacity", &Widget::opacity)
                                        .done();
     return d.type;
 }

@@ -30,6 +30,9 @@ public:
     glm::vec2 pivot{0.5f, 0.5f};
     glm::vec2 size{100.0f, 100.0f}; // canvas units
     bool touchControl = false;
+    // Multiplies the alpha of what this widget itself draws (0..1): the player's touch layout
+    // fades controls with it.
+    float opacity = 1.0f;
 
     // The canvas this widget is laid out on, or nullptr when none is above it.
     Canvas* canvas() const;

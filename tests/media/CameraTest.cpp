@@ -265,8 +265,9 @@ TEST(CameraShaker, NegativeStrengthOrNoLengthAreSceneErrors) {
 
 TEST(Camera, BadViewOrBoundsAreSceneErrors) {
     const char* bad[] = {
-        R"("size": 0)",      R"("aspect": -1)",      R"("smoothTime": -0.1)", R"("boundsMin": [0, 60])",
-        R"("deadZone": -1)", R"("lookAhead": -0.5)", R"("shakeScale": -1)",   R"("facingAxis": [0, 0])"};
+        R"("size": 0)",          R"("aspect": -1)",      R"("smoothTime": -0.1)", R"("boundsMin": [0, 60])",
+        R"("deadZone": -1)",     R"("lookAhead": -0.5)", R"("shakeScale": -1)",   R"("facingAxis": [0, 0])",
+        R"("flashScale": -0.1)", R"("flashScale": 1.5)"};
     for (const char* fields : bad) {
         SCOPED_TRACE(fields);
         EXPECT_THROW(sceneFromText(cameraScene(fields)), SceneError);

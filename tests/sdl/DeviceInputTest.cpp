@@ -1,5 +1,6 @@
-// Device events reach the game's Input and widgets as the mapping says: keys and their aliases,
-// fingers on sticks and buttons, the mouse as aim and pointer, gamepads with their dead zone.
+// Device events reach the game's Input and widgets as the mapping says: keys and their aliases
+// as the player bound them, fingers on sticks and buttons, the mouse as aim and pointer, gamepads
+// with their dead zone and their bound buttons.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -450,6 +451,67 @@ TEST(DeviceThrow, LettingGoOfTheRightMouseButtonOrTheSkillStickThrowsABomb) {
         rig.frames(1);
         EXPECT_EQ(rig.activeCopies("/PoolBoom"), 1) << "let go: one bomb";
     }
+}
+
+struct RemapCase {
+    const char* name;
+    SDL_Scancode pressed;
+    bool jumps;
+};
+
+class SpaceRemappedToK : public ::testing::TestWithParam<RemapCase> {};
+
+TEST_P(SpaceRemappedToK, OnlyTheBoundKeyJumps) {
+    WitchRig rig;
+    rig.ctrlFields = {{"speedYXishu", 1}, {"G", 1}};
+    rig.build();
+    rig.frames(10);
+    ASSERT_TRUE(rig.ctrl().onfloorNow);
+    sdl::DeviceInput devices;
+    KeyBindings keys = KeyBindings::defaults();
+    keys.bind(BindingDevice::Keyboard, Key::Space, "K");
+    devices.setBindings(*rig.scene, keys);
+    const sdl::PointerSpace space{kScreen, kScreen};
+    devices.handle(keyEvent(GetParam().pressed, true), *rig.scene, space);
+    rig.frames(1);
+    EXPECT_EQ(rig.ctrl().speedY > 0.0f, GetParam().jumps) << "speedY " << rig.ctrl().speedY;
+}
+
+INSTANTIATE_TEST_SUITE_P(Remapping, SpaceRemappedToK,
+                         ::testing::Values(RemapCase{"K", SDL_SCANCODE_K, true},
+                                           RemapCase{"Space", SDL_SCANCODE_SPACE, false},
+                                           RemapCase{"UpStaysAnAlias", SDL_SCANCODE_UP, true}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(Devices, ARemappedGamepadButtonDrivesItsKeyAndTheOldOneNothing) {
+    KeyBindings keys = KeyBindings::defaults();
+    keys.bind(BindingDevice::Gamepad, Key::Space, "b");
+    devices.setBindings(t.scene, keys);
+    send(padButton(SDL_CONTROLLER_BUTTON_A, true));
+    EXPECT_FALSE(t.input->getKey(Key::Space));
+    send(padButton(SDL_CONTROLLER_BUTTON_B, true));
+    EXPECT_TRUE(t.input->getKey(Key::Space));
+}
+
+TEST_F(Devices, NewBindingsLetGoOfKeysHeldThroughTheOldOnes) {
+    send(keyEvent(SDL_SCANCODE_SPACE, true));
+    ASSERT_TRUE(t.input->getKey(Key::Space));
+    KeyBindings keys = KeyBindings::defaults();
+    keys.bind(BindingDevice::Keyboard, Key::Space, "K");
+    devices.setBindings(t.scene, keys);
+    EXPECT_FALSE(t.input->getKey(Key::Space)) << "its release would never come through Space";
+    send(keyEvent(SDL_SCANCODE_SPACE, false));
+    EXPECT_FALSE(t.input->getKey(Key::Space));
+}
+
+TEST_F(Devices, PromptsNameTheDeviceLastPressed) {
+    EXPECT_EQ(devices.promptDevice(), BindingDevice::Keyboard);
+    send(padAxis(SDL_CONTROLLER_AXIS_LEFTX, 0.1f)); // drift inside the dead zone
+    EXPECT_EQ(devices.promptDevice(), BindingDevice::Keyboard);
+    send(padButton(SDL_CONTROLLER_BUTTON_X, true));
+    EXPECT_EQ(devices.promptDevice(), BindingDevice::Gamepad);
+    send(keyEvent(SDL_SCANCODE_Q, true));
+    EXPECT_EQ(devices.promptDevice(), BindingDevice::Keyboard);
 }
 
 TEST(DeadZone, RescalesFromTheEdgeToTheRim) {

@@ -1,15 +1,20 @@
 // The window loop on SDL's dummy video driver: events come first, then one frame of the scene
-// on real time, then drawing; pause stops frames without touching the time scale; a run restart
-// while fingers are down keeps working.
+// on real time, then drawing; pause stops frames without touching the time scale, and a lost
+// focus pauses; with the screens over the game, a paused pass leaves every game clock exactly
+// where it was, a click on the menu's button resumes, a held restart reloads the run; a run
+// restart while fingers are down keeps working.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "app/GameSetup.h"
+#include "app/ScreensSetup.h"
 #include "platform/sdl/Assets.h"
 #include "platform/sdl/GameLoop.h"
 #include "platform/sdl/SdlLibraries.h"
+#include "platform/ui/GameShell.h"
 #include "platform/ui/TouchStick.h"
+#include "platform/ui/Widget.h"
 #include "tests/sdl/SdlTestSupport.h"
 
 namespace hex::test {
@@ -54,8 +59,24 @@ protected:
         e.type = SDL_QUIT;
         push(e);
     }
+    void focusLost() {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        push(e);
+    }
+    void click(glm::vec2 at, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<Sint32>(at.x);
+        e.button.y = static_cast<Sint32>(at.y);
+        push(e);
+    }
     // Runs the loop over the queued events: one pass, as `quit` was queued last.
-    void runOnce() { sdl::GameLoop(*window, sdl::locateAssets()).run(*scene); }
+    void runOnce(Scene* screens = nullptr) {
+        sdl::GameLoop(*window, sdl::locateAssets(), screens).run(*scene);
+    }
     Input& input() { return *scene->system<Input>(); }
 
     std::optional<sdl::SdlLibraries> libraries;
@@ -92,6 +113,88 @@ TEST_F(WindowLoop, KeysWhilePausedAreDroppedAndEscapeResumes) {
     runOnce();
     EXPECT_EQ(scene->clock().frames, 1u);
     EXPECT_FALSE(input().getKey(Key::D));
+}
+
+TEST_F(WindowLoop, LosingTheFocusPauses) {
+    focusLost();
+    key(SDLK_d, SDL_SCANCODE_D, true);
+    quit();
+    runOnce();
+    EXPECT_EQ(scene->clock().frames, 0u);
+    EXPECT_FALSE(input().getKey(Key::D));
+}
+
+class WindowWithScreens : public WindowLoop {
+protected:
+    void SetUp() override {
+        WindowLoop::SetUp();
+        screens = startScreens(bundledScreens(), Settings{});
+    }
+    GameShell& shell() { return *screens->system<GameShell>(); }
+    // Where a screens' widget sits on the 640 x 360 window, once a pass has laid it out.
+    glm::vec2 middleOf(const std::string& path) {
+        return screens->findPath(path)->GetComponent<Widget>()->screenRect().center();
+    }
+    std::unique_ptr<Scene> screens;
+};
+
+TEST_F(WindowWithScreens, APausedPassLeavesEveryGameClockWhereItWas) {
+    quit();
+    runOnce(screens.get());
+    const Clock before = scene->clock();
+    focusLost();
+    quit();
+    runOnce(screens.get());
+    quit();
+    runOnce(screens.get());
+    EXPECT_TRUE(shell().paused());
+    EXPECT_EQ(scene->clock().frames, before.frames);
+    EXPECT_EQ(scene->clock().game, before.game);
+    EXPECT_EQ(scene->clock().real, before.real);
+    EXPECT_EQ(scene->clock().physics, before.physics);
+    EXPECT_EQ(scene->clock().accumulator, before.accumulator);
+    EXPECT_TRUE(screens->findPath("/Screens/PausePanel")->activeInHierarchy());
+}
+
+TEST_F(WindowWithScreens, ClickingResumeOnTheMenuPlaysOn) {
+    key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, true);
+    quit();
+    runOnce(screens.get());
+    ASSERT_TRUE(shell().paused());
+    const glm::vec2 resume = middleOf("/Screens/PausePanel/ResumeButton");
+    click(resume, true);
+    click(resume, false);
+    quit();
+    runOnce(screens.get());
+    EXPECT_FALSE(shell().paused());
+    EXPECT_EQ(scene->clock().frames, 1u);
+}
+
+TEST_F(WindowWithScreens, ARestartFromTheMenuResumesAndReloadsTheRun) {
+    key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, true);
+    quit();
+    runOnce(screens.get());
+    shell().requestRestart(); // what a whole hold on the restart button asks
+    quit();
+    runOnce(screens.get());
+    EXPECT_FALSE(shell().paused());
+    EXPECT_EQ(scene->reloadCount(), 1u);
+}
+
+TEST_F(WindowWithScreens, WhileARemapWaitsTheKeyGoesToTheScreensNotTheGame) {
+    shell().pause();
+    shell().listenFor(BindingDevice::Keyboard, Key::Space);
+    key(SDLK_k, SDL_SCANCODE_K, true);
+    quit();
+    runOnce(screens.get());
+    EXPECT_EQ(shell().settings().keys.keyFor(BindingDevice::Keyboard, "K"), std::nullopt)
+        << "no remap row was waiting on screen";
+    EXPECT_FALSE(input().getKey(Key::Space));
+    key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, true);
+    quit();
+    runOnce(screens.get());
+    EXPECT_FALSE(shell().listening().has_value()) << "Esc cancels the remap";
+    EXPECT_TRUE(shell().paused()) << "and only the remap";
 }
 
 TEST_F(WindowLoop, RestartWhileAFingerHoldsAStickKeepsPlaying) {
