@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/GameSetup.h"
+#include "app/PageState.h"
 
 #ifdef HEXGUN_WITH_SDL
 #include "platform/sdl/Assets.h"
@@ -32,12 +33,35 @@ int headlessDemo(const HeadlessOptions& options, const std::string& why) {
 
 #ifdef HEXGUN_WITH_SDL
 
-int playInWindow(const HeadlessOptions& options) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        return headlessDemo(options, "no display found");
+namespace {
+
+// The page around the browser build is its display.
+bool displayFound() {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+#endif
+}
+
+// Everything a windowed run holds, in the order it is made and in reverse taken down. It lives
+// on the heap, shared with the page state it publishes: in the browser the loop never returns,
+// and the page's frames go on using it after the stack it was made on is gone.
+struct WindowedRun {
     std::optional<sdl::SdlLibraries> video;
+    std::optional<sdl::SdlLibraries> sound;
+    std::unique_ptr<Scene> scene;
+    std::optional<sdl::GameWindow> window;
+    std::optional<sdl::GameLoop> loop;
+};
+
+} // namespace
+
+int playInWindow(const HeadlessOptions& options) {
+    if (!displayFound()) return headlessDemo(options, "no display found");
+    auto run = std::make_shared<WindowedRun>();
     try {
-        video.emplace(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+        run->video.emplace(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
     } catch (const sdl::SdlError& e) {
         return headlessDemo(options, std::string("no window: ") + e.what());
     }
@@ -53,18 +77,22 @@ int playInWindow(const HeadlessOptions& options) {
     sdl::AssetPaths assets = sdl::locateAssets();
 
     // A machine without a sound device still plays, silently, and says so.
-    std::optional<sdl::SdlLibraries> sound;
     std::unique_ptr<Audio> audio;
     try {
-        sound.emplace(SDL_INIT_AUDIO);
+        run->sound.emplace(SDL_INIT_AUDIO);
         audio = std::make_unique<sdl::MixerAudio>(assets.soundDir);
     } catch (const sdl::SdlError& e) {
         std::cerr << "hexgun: playing without sound: " << e.what() << '\n';
         audio = std::make_unique<NullAudio>();
     }
-    auto scene = startScene(file, options.seed, std::move(audio));
-    sdl::GameWindow window("Hexgun", 1280, 720);
-    sdl::GameLoop(window, std::move(assets)).run(*scene);
+    run->scene = startScene(file, options.seed, std::move(audio));
+    run->window.emplace("Hexgun", 1280, 720);
+    run->loop.emplace(*run->window, assets);
+    publishPageState([run] {
+        return pageState(*run->scene, {run->loop->frames(), run->loop->paused(), run->window->pixelSize()});
+    });
+    run->loop->run(*run->scene);
+    publishPageState({});
     return EXIT_SUCCESS;
 }
 

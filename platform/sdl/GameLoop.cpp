@@ -1,7 +1,10 @@
 #include "platform/sdl/GameLoop.h"
 
+#include <optional>
+
 #include "platform/core/Scene.h"
 #include "platform/sdl/DeviceInput.h"
+#include "platform/sdl/FrameDriver.h"
 #include "platform/sdl/FramePainter.h"
 #include "platform/sdl/ScreenFit.h"
 
@@ -32,86 +35,121 @@ bool passesPause(const SDL_Event& e) {
            (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_START);
 }
 
+bool hidesWindow(const SDL_Event& e) {
+    return e.type == SDL_WINDOWEVENT &&
+           (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED);
+}
+
 } // namespace
 
-void GameLoop::run(Scene& scene) {
-    SDL_Renderer& renderer = window_.renderer();
-    FramePainter painter(renderer, assets_);
+struct GameLoop::State {
+    State(SDL_Renderer& renderer, const AssetPaths& assets) : painter(renderer, assets) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(&renderer, &info);
+        vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
+
+    FramePainter painter;
     DeviceInput devices;
     FallbackCamera fallback;
     OverlayState overlay;
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(&renderer, &info);
-    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    bool vsync = false;
+    double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     Uint64 fpsSince = last;
     std::uint64_t fpsFrames = 0;
-    std::uint64_t reloads = scene.reloadCount();
+    std::optional<std::uint64_t> reloads; // the scene's count when this loop last looked
     WorldView view;
-    auto togglePause = [&] {
-        overlay.paused = !overlay.paused;
-        if (overlay.paused) devices.releaseAll(scene);
-    };
 
-    for (bool running = true; running;) {
-        const glm::vec2 pixels = window_.pixelSize();
-        fitToScreen(scene, pixels);
-        const PointerSpace space{window_.pointSize(), pixels};
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) running = false;
-            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                devices.releaseAll(scene);
-            switch (hotkeyOf(e)) {
-            case Hotkey::Pause:
-                togglePause();
-                continue;
-            case Hotkey::Debug:
-                overlay.debug = !overlay.debug;
-                continue;
-            case Hotkey::Fullscreen:
-                window_.toggleFullscreen();
-                continue;
-            case Hotkey::None:
-                break;
-            }
-            if (overlay.paused && !passesPause(e)) continue;
-            if (devices.handle(e, scene, space) == DeviceRequest::TogglePause) togglePause();
-        }
-
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const auto realDelta = static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
-        last = now;
-        if (!overlay.paused) {
-            devices.update(scene, view);
-            scene.frame(realDelta); // the scene holds overlong frames to its maximum itself
-            ++overlay.frames;
-        }
-        if (scene.reloadCount() != reloads) {
-            reloads = scene.reloadCount();
-            fallback.reset();
-        }
-        fitToScreen(scene, pixels);
-        fallback.follow(scene, pixels.x / pixels.y, overlay.paused ? 0.0f : scene.deltaTime());
-        view = viewOf(scene, fallback, pixels);
-        devices.showTouchControls(scene);
-
-        SDL_SetRenderDrawColor(&renderer, 0, 0, 0, 255);
-        SDL_RenderClear(&renderer);
-        painter.draw(scene, view, overlay);
-        SDL_RenderPresent(&renderer);
-
-        ++fpsFrames;
-        if (const double span = static_cast<double>(now - fpsSince) / ticksPerSecond; span >= 0.5) {
-            overlay.fps = static_cast<double>(fpsFrames) / span;
-            fpsFrames = 0;
-            fpsSince = now;
-        }
-        // Without vsync nothing paces the loop: leave the processor some rest.
-        if (!vsync) SDL_Delay(1);
+    void setPaused(Scene& scene, bool paused) {
+        overlay.paused = paused;
+        if (paused) devices.releaseAll(scene);
     }
+};
+
+GameLoop::GameLoop(GameWindow& window, const AssetPaths& assets)
+    : window_(window), state_(std::make_unique<State>(window.renderer(), assets)) {
+}
+
+GameLoop::~GameLoop() = default;
+
+bool GameLoop::paused() const {
+    return state_->overlay.paused;
+}
+
+std::uint64_t GameLoop::frames() const {
+    return state_->overlay.frames;
+}
+
+void GameLoop::run(Scene& scene) {
+    driveFrames([this, &scene] { return frame(scene); }, state_->vsync);
+}
+
+bool GameLoop::frame(Scene& scene) {
+    State& s = *state_;
+    SDL_Renderer& renderer = window_.renderer();
+    if (!s.reloads) s.reloads = scene.reloadCount();
+    bool running = true;
+    const glm::vec2 pixels = window_.pixelSize();
+    fitToScreen(scene, pixels);
+    const PointerSpace space{window_.pointSize(), pixels};
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) running = false;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            s.devices.releaseAll(scene);
+        if (hidesWindow(e)) s.setPaused(scene, true);
+        switch (hotkeyOf(e)) {
+        case Hotkey::Pause:
+            s.setPaused(scene, !s.overlay.paused);
+            continue;
+        case Hotkey::Debug:
+            s.overlay.debug = !s.overlay.debug;
+            continue;
+        case Hotkey::Fullscreen:
+            window_.toggleFullscreen();
+            continue;
+        case Hotkey::None:
+            break;
+        }
+        if (s.overlay.paused) {
+            // A phone has no Esc: a tap on the pause screen resumes, and is used up by it.
+            if (e.type == SDL_FINGERDOWN) s.setPaused(scene, false);
+            if (!passesPause(e)) continue;
+        }
+        if (s.devices.handle(e, scene, space) == DeviceRequest::TogglePause)
+            s.setPaused(scene, !s.overlay.paused);
+    }
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const auto realDelta = static_cast<float>(static_cast<double>(now - s.last) / s.ticksPerSecond);
+    s.last = now;
+    if (!s.overlay.paused) {
+        s.devices.update(scene, s.view);
+        scene.frame(realDelta); // the scene holds overlong frames to its maximum itself
+        ++s.overlay.frames;
+    }
+    if (scene.reloadCount() != *s.reloads) {
+        s.reloads = scene.reloadCount();
+        s.fallback.reset();
+    }
+    fitToScreen(scene, pixels);
+    s.fallback.follow(scene, pixels.x / pixels.y, s.overlay.paused ? 0.0f : scene.deltaTime());
+    s.view = viewOf(scene, s.fallback, pixels);
+    s.devices.showTouchControls(scene);
+
+    SDL_SetRenderDrawColor(&renderer, 0, 0, 0, 255);
+    SDL_RenderClear(&renderer);
+    s.painter.draw(scene, s.view, s.overlay);
+    SDL_RenderPresent(&renderer);
+
+    ++s.fpsFrames;
+    if (const double span = static_cast<double>(now - s.fpsSince) / s.ticksPerSecond; span >= 0.5) {
+        s.overlay.fps = static_cast<double>(s.fpsFrames) / span;
+        s.fpsFrames = 0;
+        s.fpsSince = now;
+    }
+    return running;
 }
 
 } // namespace hex::sdl

@@ -1,6 +1,10 @@
 // The window loop on SDL's dummy video driver: events come first, then one frame of the scene
-// on real time, then drawing; pause stops frames without touching the time scale; a run restart
-// while fingers are down keeps working.
+// on real time, then drawing; pause (Esc, or the window hidden: a phone's tab left) stops frames
+// without touching the time scale, and a tap resumes; a run restart while fingers are down keeps
+// working.
+#include <functional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -25,7 +29,7 @@ const nlohmann::json kScene = nlohmann::json::parse(R"({
   ] })");
 
 class WindowLoop : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         useDummyDrivers();
         libraries.emplace(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
@@ -47,6 +51,13 @@ protected:
         e.tfinger.fingerId = 3;
         e.tfinger.x = x;
         e.tfinger.y = y;
+        push(e);
+    }
+    void windowEvent(SDL_WindowEventID what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        e.window.windowID = SDL_GetWindowID(&window->window());
         push(e);
     }
     void quit() {
@@ -93,6 +104,41 @@ TEST_F(WindowLoop, KeysWhilePausedAreDroppedAndEscapeResumes) {
     EXPECT_EQ(scene->clock().frames, 1u);
     EXPECT_FALSE(input().getKey(Key::D));
 }
+
+// How the game gets paused; the window coming back does not resume it.
+struct PauseCause {
+    const char* name;
+    std::function<void(WindowLoop&)> cause;
+};
+
+class Pausing : public WindowLoop, public ::testing::WithParamInterface<PauseCause> {};
+
+TEST_P(Pausing, StopsFramesUntilATapAndTheTapReachesNoControl) {
+    GetParam().cause(*this);
+    windowEvent(SDL_WINDOWEVENT_SHOWN);
+    finger(SDL_FINGERMOTION, 0.5f, 0.5f);
+    quit();
+    sdl::GameLoop loop(*window, sdl::locateAssets());
+    loop.run(*scene);
+    EXPECT_TRUE(loop.paused());
+    EXPECT_EQ(scene->clock().frames, 0u);
+    EXPECT_EQ(scene->timeScale(), 1.0f);
+
+    finger(SDL_FINGERDOWN, 0.5f, 0.5f); // on the stick: it resumes, and only that
+    quit();
+    loop.run(*scene);
+    EXPECT_FALSE(loop.paused());
+    EXPECT_EQ(loop.frames(), 1u);
+    EXPECT_FALSE(scene->findPath("/UI/Stick")->GetComponent<TouchStick>()->touched());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, Pausing,
+    ::testing::Values(
+        PauseCause{"Escape", [](WindowLoop& t) { t.key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, true); }},
+        PauseCause{"WindowHidden", [](WindowLoop& t) { t.windowEvent(SDL_WINDOWEVENT_HIDDEN); }},
+        PauseCause{"WindowMinimised", [](WindowLoop& t) { t.windowEvent(SDL_WINDOWEVENT_MINIMIZED); }}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(WindowLoop, RestartWhileAFingerHoldsAStickKeepsPlaying) {
     finger(SDL_FINGERDOWN, 0.6f, 0.5f); // right of the stick's centre
