@@ -32,13 +32,26 @@ set(HEXGUN_WEB_PACKED_FONT "${HEXGUN_WEB_ROOT}/fonts/game.ttc")
 
 # Throws must throw (without this every throw aborts); emscripten's SDL 1 stays out, its own
 # headers would shadow SDL2's.
-add_compile_options(-fexceptions -sUSE_SDL=0)
+# libc++ 13 has only the experimental coroutine header, which clang 14 takes with a warning.
+add_compile_options(-fexceptions -sUSE_SDL=0 -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -sUSE_SDL=0)
 
 # The libraries from the prefix build their static flavours only.
 if(NOT TARGET zstd::libzstd_shared)
     add_library(zstd::libzstd_shared ALIAS zstd::libzstd_static)
 endif()
+
+# The SDL libraries from the prefix are static: their plain target names are given to the
+# static ones. SDL2_image's package file asks for libpng although its PNG reader here is
+# stb_image, built in: a stand-in target answers for it.
+add_library(PNG::PNG INTERFACE IMPORTED)
+find_package(SDL2 REQUIRED)
+foreach(lib IN ITEMS SDL2_image SDL2_ttf SDL2_mixer)
+    find_package(${lib} REQUIRED)
+    if(NOT TARGET ${lib}::${lib})
+        add_library(${lib}::${lib} ALIAS ${lib}::${lib}-static)
+    endif()
+endforeach()
 
 # The art and sounds are made natively; the web build has nothing to run for them.
 add_custom_target(assets)

@@ -142,7 +142,8 @@ build_deps() {
 build_assets() {
     cmake -S . -B "$out/native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHEXGUN_TESTS=OFF \
         -DHEXGUN_BENCHMARKS=OFF >/dev/null
-    cmake --build "$out/native" --target assets --parallel $jobs
+    cmake --build "$out/native" --target assets --parallel $jobs >"$out/native.log" 2>&1 ||
+        { tail -30 "$out/native.log" >&2; exit 1; }
 }
 
 build_game() {

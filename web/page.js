@@ -17,6 +17,7 @@
   const frameMs = [];
   let frameStart = 0;
   let firstFrameMs = null;
+  let running = false; // the runtime is up: the game's functions may be called
 
   function saveSettings() {
     if (!Module.FS || !Module.IDBFS) return Promise.resolve();
@@ -54,7 +55,7 @@
       if (frameMs.length > 2000) frameMs.splice(0, frameMs.length - 2000);
       if (firstFrameMs === null) firstFrameMs = now;
     },
-    onRuntimeInitialized: () => { status.textContent = ''; canvas.focus(); },
+    onRuntimeInitialized: () => { running = true; status.textContent = ''; canvas.focus(); },
     onAbort: (what) => { status.textContent = 'Hexgun stopped: ' + what; },
   };
 
@@ -87,7 +88,7 @@
   function sorted() { return frameMs.slice().sort((a, b) => a - b); }
   window.hexgun = {
     // The game's state as app/PageState.h describes it, or null before the game runs.
-    state: () => (Module._hexgun_state ? JSON.parse(Module.UTF8ToString(Module._hexgun_state())) : null),
+    state: () => (running ? JSON.parse(Module.UTF8ToString(Module._hexgun_state())) : null),
     // Milliseconds from the start of the page's loading to the end of the first frame drawn.
     firstFrameMs: () => firstFrameMs,
     frameStats: () => {

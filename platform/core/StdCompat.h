@@ -1,11 +1,13 @@
 #pragma once
-// The two places where the standard libraries the game is built with differ, under one name.
-// The browser build's libc++ 13 still ships the coroutine types in <experimental/coroutine>
-// (its compiler takes that form too) and has no floating-point std::from_chars; GCC's library
-// has both in their standard form.
+// Where the standard libraries the game is built with differ, under one name. The browser
+// build's libc++ 13 still ships the coroutine types in <experimental/coroutine> (its compiler
+// takes that form too) and has no floating-point std::from_chars or std::to_chars; GCC's
+// library has them all in their standard form.
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <system_error>
 #include <type_traits>
@@ -59,6 +61,30 @@ template <class Number> std::from_chars_result fromChars(const char* first, cons
     else
 #endif
         return std::from_chars(first, last, value);
+}
+
+// std::to_chars for a float, shortest round trip, through snprintf where the library lacks it:
+// the fewest significant digits (up to the 9 that always suffice) that read back as the same
+// float. The digits are those of from_chars' shortest form; the layout ("1e+20", "0.0001") may
+// differ, which readers of the text do not mind.
+inline std::to_chars_result toCharsBySnprintf(char* first, char* last, float value) {
+    char text[32];
+    int length = 0;
+    for (int digits = 1; digits <= 9; ++digits) {
+        length = std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) break;
+    }
+    if (length > last - first) return {last, std::errc::value_too_large};
+    std::memcpy(first, text, static_cast<std::size_t>(length));
+    return {first + length, std::errc()};
+}
+
+inline std::to_chars_result toChars(char* first, char* last, float value) {
+#if !defined(__cpp_lib_to_chars)
+    return toCharsBySnprintf(first, last, value);
+#else
+    return std::to_chars(first, last, value);
+#endif
 }
 
 } // namespace hex::compat

@@ -54,6 +54,7 @@ struct GameLoop::State {
     FallbackCamera fallback;
     OverlayState overlay;
     bool vsync = false;
+    bool drawn = false; // a frame has been presented
     double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     Uint64 fpsSince = last;
@@ -98,7 +99,9 @@ bool GameLoop::frame(Scene& scene) {
         if (e.type == SDL_QUIT) running = false;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             s.devices.releaseAll(scene);
-        if (hidesWindow(e)) s.setPaused(scene, true);
+        // SDL hides and shows the window as it makes its renderer; nothing is on screen to pause
+        // before the first frame.
+        if (hidesWindow(e) && s.drawn) s.setPaused(scene, true);
         switch (hotkeyOf(e)) {
         case Hotkey::Pause:
             s.setPaused(scene, !s.overlay.paused);
@@ -142,6 +145,7 @@ bool GameLoop::frame(Scene& scene) {
     SDL_RenderClear(&renderer);
     s.painter.draw(scene, s.view, s.overlay);
     SDL_RenderPresent(&renderer);
+    s.drawn = true;
 
     ++s.fpsFrames;
     if (const double span = static_cast<double>(now - s.fpsSince) / s.ticksPerSecond; span >= 0.5) {

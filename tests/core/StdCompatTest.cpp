@@ -1,6 +1,8 @@
-// The browser build reads numbers through strtof/strtod where its library has no floating-point
-// from_chars: over the same texts it must give what GCC's from_chars gives, value, error and
-// where the reading stopped, so a scene or a command line means the same in both builds.
+// The browser build reads numbers through strtof/strtod and writes floats through snprintf where
+// its library has no floating-point from_chars and to_chars: over the same texts they must read
+// what GCC's from_chars reads (value, error, where the reading stopped), and a float must come
+// out with the digits of to_chars' shortest form, so scenes, command lines and dumps mean the
+// same in both builds.
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -56,6 +58,41 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberText{"tooLarge", "1e400"}, NumberText{"lonelyMinus", "-"},
                       NumberText{"roundsToNearest", "0.1000000000000000055511151231257827"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+struct FloatValue {
+    const char* name;
+    float value;
+};
+
+class FloatWriting : public ::testing::TestWithParam<FloatValue> {};
+
+TEST_P(FloatWriting, SnprintfWritesTheShortestDigitsToCharsWrites) {
+    const float value = GetParam().value;
+    char library[32], fallback[32];
+    const auto expected = std::to_chars(library, library + sizeof library, value);
+    const auto written = compat::toCharsBySnprintf(fallback, fallback + sizeof fallback, value);
+    ASSERT_EQ(written.ec, std::errc());
+    const std::string text(fallback, written.ptr);
+    EXPECT_EQ(std::strtof(text.c_str(), nullptr), value) << text << " reads back as another float";
+    EXPECT_EQ(std::strtod(text.c_str(), nullptr),
+              std::strtod(std::string(library, expected.ptr).c_str(), nullptr))
+        << text << " against " << std::string(library, expected.ptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, FloatWriting,
+                         ::testing::Values(FloatValue{"physicsStep", 0.02f}, FloatValue{"tenth", 0.1f},
+                                           FloatValue{"third", 1.0f / 3.0f}, FloatValue{"negative", -2.75f},
+                                           FloatValue{"large", 3.4e38f}, FloatValue{"small", 1.17549435e-38f},
+                                           FloatValue{"denormal", 1e-45f},
+                                           FloatValue{"nineDigits", 16777215.5f},
+                                           FloatValue{"frame", 1.0f / 64.0f},
+                                           FloatValue{"negativeZero", -0.0f}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(FloatWritingRoom, ATooSmallBufferIsRefused) {
+    char tiny[3];
+    EXPECT_EQ(compat::toCharsBySnprintf(tiny, tiny + sizeof tiny, 0.125f).ec, std::errc::value_too_large);
+}
 
 } // namespace
 } // namespace hex::test

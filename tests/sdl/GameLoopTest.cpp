@@ -114,22 +114,32 @@ struct PauseCause {
 class Pausing : public WindowLoop, public ::testing::WithParamInterface<PauseCause> {};
 
 TEST_P(Pausing, StopsFramesUntilATapAndTheTapReachesNoControl) {
+    sdl::GameLoop loop(*window, sdl::locateAssets());
+    quit();
+    loop.run(*scene); // one frame on screen
     GetParam().cause(*this);
     windowEvent(SDL_WINDOWEVENT_SHOWN);
     finger(SDL_FINGERMOTION, 0.5f, 0.5f);
     quit();
-    sdl::GameLoop loop(*window, sdl::locateAssets());
     loop.run(*scene);
     EXPECT_TRUE(loop.paused());
-    EXPECT_EQ(scene->clock().frames, 0u);
+    EXPECT_EQ(loop.frames(), 1u);
     EXPECT_EQ(scene->timeScale(), 1.0f);
 
     finger(SDL_FINGERDOWN, 0.5f, 0.5f); // on the stick: it resumes, and only that
     quit();
     loop.run(*scene);
     EXPECT_FALSE(loop.paused());
-    EXPECT_EQ(loop.frames(), 1u);
+    EXPECT_EQ(loop.frames(), 2u);
     EXPECT_FALSE(scene->findPath("/UI/Stick")->GetComponent<TouchStick>()->touched());
+}
+
+TEST_F(WindowLoop, HidingBeforeTheFirstFrameDoesNotPause) {
+    windowEvent(SDL_WINDOWEVENT_HIDDEN); // as SDL does when it makes the renderer
+    windowEvent(SDL_WINDOWEVENT_SHOWN);
+    quit();
+    runOnce();
+    EXPECT_EQ(scene->clock().frames, 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
