@@ -150,7 +150,7 @@ build_game() {
     emcmake cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHEXGUN_WEB=ON \
         -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
         -DHEXGUN_NATIVE_ASSETS="$out/native/assets" -DHEXGUN_WEB_OUT="$out" >/dev/null
-    cmake --build "$out/cmake" --target hexgun --parallel $jobs
+    cmake --build "$out/cmake" --target hexgun hexgun_node --parallel $jobs
 }
 
 # puppeteer-core for the browser test, in web/node_modules (ignored by git).

@@ -65,8 +65,7 @@ const origin = `http://127.0.0.1:${server.address().port}`;
 const browser = await puppeteer.launch({
   executablePath: chromium,
   headless: true,
-  args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist',
-         '--autoplay-policy=no-user-gesture-required'],
+  args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist'],
 });
 
 const problems = [];
@@ -143,6 +142,12 @@ try {
   await page.touchscreen.touchEnd();
   const top = await most(page, 1, 700);
   check(top > start[1] + 0.5, `a tap on the jump button lifts the witch (from y ${start[1].toFixed(2)} to ${top.toFixed(2)})`);
+  const afterTouch = await page.evaluate(() => ({
+    fullscreen: document.fullscreenElement !== null,
+    sound: Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state,
+  }));
+  check(afterTouch.fullscreen, 'the first touch puts the page in full screen');
+  check(afterTouch.sound === 'running', `the first touch starts the sound (audio ${afterTouch.sound})`);
   await until(page, 'the witch lands again', (x) => x.onFloor);
 
   s = await state(page);
@@ -168,6 +173,12 @@ try {
   s = await until(page, 'a tap resumes the game', (x) => !x.paused && x.frames > held, 3000);
   check(true, 'a tap on the pause screen resumes the game');
 
+  // The settings folder lives in the browser's storage across visits.
+  await page.evaluate(() => {
+    Module.FS.writeFile('/home/web_user/.config/hexgun/settings.json', '{"volume": 0.5}');
+    return window.hexgun.saveSettings();
+  });
+
   // Offline: the service worker's copy serves the whole game.
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
   await page.reload({ waitUntil: 'load' }); // the worker now controls the page and has its copy
@@ -176,6 +187,10 @@ try {
   await page.reload({ waitUntil: 'load' });
   await until(page, 'the game plays offline from its copy', (x) => x.frames > 10 && x.witch);
   check(true, 'with the network gone the game plays from its offline copy');
+  const kept = await page.evaluate(() => {
+    try { return Module.FS.readFile('/home/web_user/.config/hexgun/settings.json', { encoding: 'utf8' }); } catch { return null; }
+  });
+  check(kept === '{"volume": 0.5}', `the settings folder is kept in the browser's storage (read back ${kept})`);
   await page.setOfflineMode(false);
   await page.close();
 

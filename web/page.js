@@ -13,18 +13,23 @@
   // here it is a folder of the browser's IndexedDB, read before the game starts.
   const settingsDir = '/home/web_user/.config/hexgun';
 
-  // Frame times, measured around each frame the page runs (not the wait for the display).
+  // Frame times, measured around each frame the page runs (not the wait for the display), and
+  // when each frame ended.
   const frameMs = [];
+  const frameEnds = [];
   let frameStart = 0;
   let firstFrameMs = null;
   let running = false; // the runtime is up: the game's functions may be called
 
+  // One save at a time, each after the one before.
+  let saving = Promise.resolve();
   function saveSettings() {
-    if (!Module.FS || !Module.IDBFS) return Promise.resolve();
-    return new Promise((resolve) => Module.FS.syncfs(false, (error) => {
+    if (!running) return saving;
+    saving = saving.then(() => new Promise((resolve) => Module.FS.syncfs(false, (error) => {
       if (error) console.warn('hexgun: could not save the settings:', error);
       resolve();
-    }));
+    })));
+    return saving;
   }
 
   const args = [];
@@ -52,7 +57,11 @@
     postMainLoop: () => {
       const now = performance.now();
       frameMs.push(now - frameStart);
-      if (frameMs.length > 2000) frameMs.splice(0, frameMs.length - 2000);
+      frameEnds.push(now);
+      if (frameMs.length > 2000) {
+        frameMs.splice(0, frameMs.length - 2000);
+        frameEnds.splice(0, frameEnds.length - 2000);
+      }
       if (firstFrameMs === null) firstFrameMs = now;
     },
     onRuntimeInitialized: () => { running = true; status.textContent = ''; canvas.focus(); },
@@ -95,7 +104,9 @@
       const s = sorted();
       if (!s.length) return null;
       const at = (q) => s[Math.min(s.length - 1, Math.floor(q * s.length))];
-      return { frames: s.length, meanMs: s.reduce((a, b) => a + b, 0) / s.length, medianMs: at(0.5), p95Ms: at(0.95) };
+      const span = (frameEnds[frameEnds.length - 1] - frameEnds[0]) / 1000;
+      return { frames: s.length, perSecond: span > 0 ? (s.length - 1) / span : null,
+               meanMs: s.reduce((a, b) => a + b, 0) / s.length, medianMs: at(0.5), p95Ms: at(0.95) };
     },
     saveSettings,
   };
