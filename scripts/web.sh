@@ -28,11 +28,17 @@ jobs=3
 # Debian's emscripten finds its JavaScript modules (acorn, terser...) here.
 export NODE_PATH=/usr/share/nodejs
 
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null || { echo "hexgun: need root or sudo to install packages" >&2; exit 1; }
-    sudo="sudo"
-fi
+# Installing and adding package sources need root: sudo when not root.
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    elif command -v sudo >/dev/null; then
+        sudo "$@"
+    else
+        echo "hexgun: need root or sudo to run: $*" >&2
+        exit 1
+    fi
+}
 
 # The native packages (the desktop build's, for the asset tools) and the web tool chain.
 install_packages() {
@@ -47,9 +53,8 @@ install_packages() {
     missing=($(printf '%s\n' "${missing[@]}" | grep -v '^$' || true))
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "hexgun: installing ${missing[*]}" >&2
-    export DEBIAN_FRONTEND=noninteractive
-    $sudo apt-get update -q
-    $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+    as_root apt-get update -q
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
 # Source packages come from the suites the binary packages come from.
@@ -63,8 +68,8 @@ enable_sources() {
     local suites
     suites="$(. /etc/os-release && echo "$VERSION_CODENAME $VERSION_CODENAME-updates")"
     printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-        "$suites" | $sudo tee "$list" >/dev/null
-    $sudo apt-get update -q
+        "$suites" | as_root tee "$list" >/dev/null
+    as_root apt-get update -q
 }
 
 # One CMake library into the prefix, unless an earlier run finished it. USE_SDL=0 keeps
