@@ -127,9 +127,13 @@ try {
   let s = await until(page, 'the game draws frames with the witch in the level', (x) => x.frames > 10 && x.witch);
   figures.firstFrameMs = Math.round(await page.evaluate(() => window.hexgun.firstFrameMs()));
   figures.transferredBytes = transferred;
-  check(s.screen[0] === Math.round(phone.width * phone.deviceScaleFactor) || Math.abs(s.screen[0] - phone.width * phone.deviceScaleFactor) <= 1,
+  check(Math.abs(s.screen[0] - phone.width * phone.deviceScaleFactor) <= 1 &&
+          Math.abs(s.screen[1] - phone.height * phone.deviceScaleFactor) <= 1,
         `the drawing fills the screen at the phone's pixel density (${s.screen[0]} x ${s.screen[1]} pixels)`);
   check(s.controls.JumpButton && s.controls.LeftStick, 'the HUD lays out the jump button and the left stick');
+  // Laid out in drawing pixels, the HUD keeps its size on the glass whatever the density.
+  const jumpWidth = centreOf(s, 'JumpButton').width;
+  check(jumpWidth >= 44, `the jump button is a thumb's size on the phone (${jumpWidth.toFixed(0)} CSS pixels across)`);
 
   s = await until(page, 'the witch lands', (x) => x.onFloor);
   await sleep(300);

@@ -7,7 +7,6 @@
 
 #include <exception>
 #include <iostream>
-#include <memory>
 #endif
 
 namespace hex::sdl {
