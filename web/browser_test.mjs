@@ -177,11 +177,22 @@ try {
   s = await until(page, 'a tap resumes the game', (x) => !x.paused && x.frames > held, 3000);
   check(true, 'a tap on the pause screen resumes the game');
 
-  // The settings folder lives in the browser's storage across visits.
-  await page.evaluate(() => {
-    Module.FS.writeFile('/home/web_user/.config/hexgun/settings.json', '{"volume": 0.5}');
-    return window.hexgun.saveSettings();
-  });
+  // The settings folder lives in the browser's storage across visits: a file written there is
+  // saved without being asked.
+  const settingsFile = '/home/web_user/.config/hexgun/settings.json';
+  await page.evaluate((file) => Module.FS.writeFile(file, '{"volume": 0.5}'), settingsFile);
+  await sleep(1000);
+  const stored = await page.evaluate((file) => new Promise((done) => {
+    // IDBFS keeps a folder in a database named after it, a file's record under its path.
+    const open = indexedDB.open(file.slice(0, file.lastIndexOf('/')));
+    open.onerror = () => done(null);
+    open.onsuccess = () => {
+      const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(file);
+      get.onsuccess = () => done(get.result ? new TextDecoder().decode(get.result.contents) : null);
+      get.onerror = () => done(null);
+    };
+  }), settingsFile);
+  check(stored === '{"volume": 0.5}', `a file written into the settings folder reaches the browser's storage (${stored})`);
 
   // Offline: the service worker's copy serves the whole game.
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
@@ -191,9 +202,9 @@ try {
   await page.reload({ waitUntil: 'load' });
   await until(page, 'the game plays offline from its copy', (x) => x.frames > 10 && x.witch);
   check(true, 'with the network gone the game plays from its offline copy');
-  const kept = await page.evaluate(() => {
-    try { return Module.FS.readFile('/home/web_user/.config/hexgun/settings.json', { encoding: 'utf8' }); } catch { return null; }
-  });
+  const kept = await page.evaluate((file) => {
+    try { return Module.FS.readFile(file, { encoding: 'utf8' }); } catch { return null; }
+  }, settingsFile);
   check(kept === '{"volume": 0.5}', `the settings folder is kept in the browser's storage (read back ${kept})`);
   await page.setOfflineMode(false);
   await page.close();

@@ -32,6 +32,28 @@
     return saving;
   }
 
+  // A file written into the settings folder (closed after writing, or renamed into it) reaches
+  // the browser's storage a moment later, whoever wrote it: the game's C++ code writes through
+  // these same calls.
+  function saveSettingsAfterWrites(FS) {
+    let pending = null;
+    const inSettings = (path) => typeof path === 'string' && path.startsWith(settingsDir + '/');
+    const soon = () => { clearTimeout(pending); pending = setTimeout(saveSettings, 100); };
+    const close = FS.close;
+    FS.close = function (stream) {
+      const wrote = stream && (stream.flags & 3) !== 0 && inSettings(stream.path); // opened for writing
+      const result = close.apply(this, arguments);
+      if (wrote) soon();
+      return result;
+    };
+    const rename = FS.rename;
+    FS.rename = function (from, to) {
+      const result = rename.apply(this, arguments);
+      if (inSettings(to)) soon();
+      return result;
+    };
+  }
+
   const args = [];
   // ?scene=sandbox plays the test bed instead of the bundled level.
   if (query.get('scene')) args.push('--scene', '/hexgun/scene/' + query.get('scene').replace(/[^\w-]/g, '') + '.json');
@@ -47,6 +69,7 @@
       const FS = Module.FS;
       FS.mkdirTree(settingsDir);
       FS.mount(Module.IDBFS, {}, settingsDir);
+      saveSettingsAfterWrites(FS);
       Module.addRunDependency('settings');
       FS.syncfs(true, (error) => {
         if (error) console.warn('hexgun: could not read the saved settings:', error);
