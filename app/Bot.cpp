@@ -24,15 +24,23 @@ void Bot::mash(Scene& scene) {
     if (frame_ % 15 != 0) return; // a new decision four times a second at 60 frames per second
     auto coin = [&] { return (rng_() & 1u) != 0; };
     auto axis = [&] { return static_cast<float>(static_cast<int>(rng_() % 201u) - 100) / 100.0f; };
+    // Drawn one after the other, y first: the two draws as arguments of one call would come in
+    // the order each compiler likes (GCC's y first, clang's x first), and a seed would replay
+    // another run in the browser build.
+    auto stick = [&] {
+        const float y = axis();
+        const float x = axis();
+        return glm::vec2(x, y);
+    };
     for (Key key : {Key::A, Key::D, Key::Space, Key::W}) {
         if (coin())
             input.pressKey(key);
         else
             input.releaseKey(key);
     }
-    input.setStick(Stick::Left, coin() ? glm::vec2(axis(), axis()) : glm::vec2(0.0f));
-    input.setStick(Stick::Right, coin() ? glm::vec2(axis(), axis()) : glm::vec2(0.0f));
-    input.setStick(Stick::Skill, (rng_() % 8u) == 0 ? glm::vec2(axis(), axis()) : glm::vec2(0.0f));
+    input.setStick(Stick::Left, coin() ? stick() : glm::vec2(0.0f));
+    input.setStick(Stick::Right, coin() ? stick() : glm::vec2(0.0f));
+    input.setStick(Stick::Skill, (rng_() % 8u) == 0 ? stick() : glm::vec2(0.0f));
 }
 
 void Bot::play(Scene& scene) {

@@ -1,9 +1,10 @@
 #include "app/CommandLine.h"
 
-#include <charconv>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/core/StdCompat.h"
 
 #ifndef HEXGUN_DATA_DIR
 #define HEXGUN_DATA_DIR "."
@@ -18,7 +19,7 @@ constexpr double kMostHeadlessFrames = 1e8;
 
 float positiveNumber(const std::string& flag, const std::string& text) {
     float value = 0.0f;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, error] = compat::fromChars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0.0f)
         throw UsageError(flag + " expects a number above 0, got \"" + text + "\"");
     return value;
@@ -26,7 +27,7 @@ float positiveNumber(const std::string& flag, const std::string& text) {
 
 std::uint32_t seedNumber(const std::string& text) {
     std::uint32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, error] = compat::fromChars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size())
         throw UsageError("--seed expects a whole number from 0 to 4294967295, got \"" + text + "\"");
     return value;
@@ -34,7 +35,7 @@ std::uint32_t seedNumber(const std::string& text) {
 
 std::uint32_t runCount(const std::string& text) {
     std::uint32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, error] = compat::fromChars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value == 0)
         throw UsageError("--runs expects a whole number from 1 to 4294967295, got \"" + text + "\"");
     return value;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/GameSetup.h"
+#include "app/PageState.h"
 
 #ifdef HEXGUN_WITH_SDL
 #include "app/KeyPrompts.h"
@@ -66,14 +67,36 @@ private:
     RunAnnouncer runs_;
 };
 
+// The page around the browser build is its display.
+bool displayFound() {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+#endif
+}
+
+// Everything a windowed run holds, in the order it is made and in reverse taken down. It lives
+// on the heap, shared with the page state it publishes: in the browser the loop never returns,
+// and the page's frames go on using it after the stack it was made on is gone.
+struct WindowedRun {
+    std::optional<sdl::SdlLibraries> video;
+    std::optional<sdl::SdlLibraries> sound;
+    std::unique_ptr<Scene> scene;
+    std::optional<SettingsFile> settingsFile;
+    std::unique_ptr<Scene> screens;
+    std::optional<sdl::GameWindow> window;
+    std::optional<PlayHooks> hooks;
+    std::optional<sdl::GameLoop> loop;
+};
+
 } // namespace
 
 int playInWindow(const HeadlessOptions& options) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        return headlessDemo(options, "no display found");
-    std::optional<sdl::SdlLibraries> video;
+    if (!displayFound()) return headlessDemo(options, "no display found");
+    auto run = std::make_shared<WindowedRun>();
     try {
-        video.emplace(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+        run->video.emplace(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
     } catch (const sdl::SdlError& e) {
         return headlessDemo(options, std::string("no window: ") + e.what());
     }
@@ -89,28 +112,33 @@ int playInWindow(const HeadlessOptions& options) {
     sdl::AssetPaths assets = sdl::locateAssets();
 
     // A machine without a sound device still plays, silently, and says so.
-    std::optional<sdl::SdlLibraries> sound;
     std::unique_ptr<Audio> audio;
     try {
-        sound.emplace(SDL_INIT_AUDIO);
+        run->sound.emplace(SDL_INIT_AUDIO);
         audio = std::make_unique<sdl::MixerAudio>(assets.soundDir);
     } catch (const sdl::SdlError& e) {
         std::cerr << "hexgun: playing without sound: " << e.what() << '\n';
         audio = std::make_unique<NullAudio>();
     }
-    auto scene = startScene(file, options.seed, std::move(audio));
-    SettingsFile settingsFile(defaultSettingsPath(), std::cerr);
-    auto screens = startScreens(bundledScreens(), settingsFile.load());
-    GameShell& shell = *screens->system<GameShell>();
-    sdl::GameWindow window("Hexgun",
-                           sdl::fitWindow(sdl::GameWindow::usableDisplays(), shell.settings().window),
-                           shell.settings().fullscreen);
-    PlayHooks hooks(shell, settingsFile);
-    sdl::GameLoop(window, std::move(assets), screens.get(), &hooks).run(*scene);
+    run->scene = startScene(file, options.seed, std::move(audio));
+    run->settingsFile.emplace(defaultSettingsPath(), std::cerr);
+    run->screens = startScreens(bundledScreens(), run->settingsFile->load());
+    GameShell& shell = *run->screens->system<GameShell>();
+    run->window.emplace("Hexgun", sdl::fitWindow(sdl::GameWindow::usableDisplays(), shell.settings().window),
+                        shell.settings().fullscreen);
+    run->hooks.emplace(shell, *run->settingsFile);
+    run->loop.emplace(*run->window, assets, run->screens.get(), &*run->hooks);
+    publishPageState([run] {
+        return pageState(*run->scene, {run->loop->frames(), run->loop->paused(), run->window->pixelSize()});
+    });
+    run->loop->run(*run->scene);
+    publishPageState({});
+    // Where the window was is kept for the next time (the browser never gets here: its page
+    // keeps no window place, and the hooks have saved every other change as it was made).
     Settings& last = shell.editSettings();
-    last.window = window.windowedPlace();
-    last.fullscreen = window.fullscreen();
-    settingsFile.save(last);
+    last.window = run->window->windowedPlace();
+    last.fullscreen = run->window->fullscreen();
+    run->settingsFile->save(last);
     return EXIT_SUCCESS;
 }
 

@@ -11,12 +11,12 @@
 //   nextFrame()       the next frame
 // A wait started in one frame never ends in that same frame's resume phase, so a sequence that
 // loops on seconds(0) advances once per frame.
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
 
 #include "platform/core/FramePool.h"
+#include "platform/core/StdCompat.h"
 
 namespace hex {
 
@@ -30,15 +30,15 @@ public:
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
 
         static void* operator new(std::size_t size) { return framepool::allocate(size); }
         static void operator delete(void* block, std::size_t size) { framepool::release(block, size); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
     Routine& operator=(Routine&&) = delete;

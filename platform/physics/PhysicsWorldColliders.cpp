@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
+#include "platform/physics/FixtureTag.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/ShapeGeometry.h"
 #include "platform/physics/WorldState.h"
@@ -72,6 +74,10 @@ ColliderId PhysicsWorld::addCollider(BodyId bodyId, const ColliderShape& shape, 
             ++w.nextCollider;
         id = w.nextCollider++;
     }
+    if constexpr (kMostTaggedCollider < std::numeric_limits<ColliderId>::max())
+        if (id > kMostTaggedCollider)
+            reject(where, "collider id " + std::to_string(id) + " is beyond the " +
+                              std::to_string(kMostTaggedCollider) + " this build's fixtures can carry");
     Impl::Collider record;
     record.body = bodyId;
     record.def = def;

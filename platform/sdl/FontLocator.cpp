@@ -4,10 +4,24 @@
 #include <memory>
 #include <string>
 
+#ifndef HEXGUN_PACKED_FONT
 #include <fontconfig/fontconfig.h>
+#endif
 
 namespace hex::sdl {
 namespace {
+
+#ifdef HEXGUN_PACKED_FONT
+
+// The browser build carries its font among its packed files; there is no fontconfig to ask.
+std::filesystem::path fromInstalledFonts() {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(HEXGUN_PACKED_FONT, error))
+        throw FontNotFound("the font packed with this build (\"" HEXGUN_PACKED_FONT "\") is missing");
+    return HEXGUN_PACKED_FONT;
+}
+
+#else
 
 // 等 and 级 of the level label: a font that has them has the rest of the game's labels.
 constexpr FcChar32 kProbeChars[] = {0x7B49, 0x7EA7};
@@ -17,7 +31,7 @@ struct PatternDeleter {
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 
-std::filesystem::path fromFontconfig() {
+std::filesystem::path fromInstalledFonts() {
     if (!FcInit())
         throw FontNotFound(
             "cannot start fontconfig to look for the game's font; set HEXGUN_FONT to a .ttf/.ttc file");
@@ -45,6 +59,8 @@ std::filesystem::path fromFontconfig() {
     return reinterpret_cast<const char*>(file);
 }
 
+#endif
+
 } // namespace
 
 std::filesystem::path locateGameFont() {
@@ -55,7 +71,7 @@ std::filesystem::path locateGameFont() {
                                "\", which is not a readable font file");
         return chosen;
     }
-    return fromFontconfig();
+    return fromInstalledFonts();
 }
 
 } // namespace hex::sdl

@@ -3,7 +3,7 @@
 // font must cover CJK: the environment setting HEXGUN_FONT names a file outright; otherwise
 // fontconfig picks "WenQuanYi Micro Hei" for language zh (Debian: fonts-wqy-microhei), and the
 // match is accepted only if it really covers the game's Chinese (fontconfig happily answers with
-// a Latin-only fallback).
+// a Latin-only fallback). The browser build has no fontconfig: it reads the font packed with it.
 #include <filesystem>
 #include <stdexcept>
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/StdCompat.h"
 #include "platform/physics/PhysicsTypes.h"
 
 namespace hex {
@@ -29,7 +30,7 @@ nlohmann::json floatToJson(float value) {
     char buffer[32];
     // Whole values print as integers (21, not 21.0), as outside tools expect of counts and steps.
     if (value == std::trunc(value) && std::abs(value) < 9.0e15f) return static_cast<std::int64_t>(value);
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = compat::toChars(buffer, buffer + sizeof buffer, value);
     return std::stod(std::string(buffer, result.ptr));
 }
 

@@ -340,8 +340,9 @@ ObjectSpec SceneLoader::parseObject(const json& value, const std::string& file, 
                    "\"set\" overrides fields of a template; this object has no \"template\"");
         if (!set.is_object()) failAt(where + ": set", "expected { component: { field: value } }");
         for (const auto& [typeName, fields] : set.items()) {
-            auto it = std::find_if(spec.components.begin(), spec.components.end(),
-                                   [&](const ComponentSpec& c) { return c.type->name == typeName; });
+            auto it =
+                std::find_if(spec.components.begin(), spec.components.end(),
+                             [&name = typeName](const ComponentSpec& c) { return c.type->name == name; });
             if (it == spec.components.end())
                 failAt(where + ": set", "the template's root has no component \"" + typeName + "\"");
             if (!fields.is_object()) failAt(where + ": set." + typeName, "expected { field: value }");

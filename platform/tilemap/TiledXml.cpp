@@ -5,10 +5,10 @@
 
 #include <pugixml.hpp>
 
+#include "platform/core/StdCompat.h"
 #include "platform/serial/JsonFile.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -23,9 +23,11 @@ using nlohmann::json;
 json attributeValue(const char* text) {
     const char* end = text + std::strlen(text);
     long long i = 0;
-    if (auto [p, ec] = std::from_chars(text, end, i); ec == std::errc() && p == end && end != text) return i;
+    if (auto [p, ec] = compat::fromChars(text, end, i); ec == std::errc() && p == end && end != text)
+        return i;
     double d = 0;
-    if (auto [p, ec] = std::from_chars(text, end, d); ec == std::errc() && p == end && end != text) return d;
+    if (auto [p, ec] = compat::fromChars(text, end, d); ec == std::errc() && p == end && end != text)
+        return d;
     return text;
 }
 

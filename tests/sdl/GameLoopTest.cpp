@@ -1,8 +1,13 @@
 // The window loop on SDL's dummy video driver: events come first, then one frame of the scene
-// on real time, then drawing; pause stops frames without touching the time scale, and a lost
-// focus pauses; with the screens over the game, a paused pass leaves every game clock exactly
-// where it was, a click on the menu's button resumes, a held restart reloads the run; a run
-// restart while fingers are down keeps working.
+// The window loop on SDL's dummy video driver: events come first, then one frame of the scene
+// on real time, then drawing; pause (Esc, a lost focus, or the window hidden: a phone's tab
+// left) stops frames without touching the time scale, and without screens a tap resumes; with
+// the screens over the game, a paused pass leaves every game clock exactly where it was, a click
+// on the menu's button resumes, a held restart reloads the run; a run restart while fingers are
+// down keeps working.
+#include <functional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -30,7 +35,7 @@ const nlohmann::json kScene = nlohmann::json::parse(R"({
   ] })");
 
 class WindowLoop : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         useDummyDrivers();
         libraries.emplace(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
@@ -52,6 +57,13 @@ protected:
         e.tfinger.fingerId = 3;
         e.tfinger.x = x;
         e.tfinger.y = y;
+        push(e);
+    }
+    void windowEvent(SDL_WindowEventID what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        e.window.windowID = SDL_GetWindowID(&window->window());
         push(e);
     }
     void quit() {
@@ -196,6 +208,53 @@ TEST_F(WindowWithScreens, WhileARemapWaitsTheKeyGoesToTheScreensNotTheGame) {
     EXPECT_FALSE(shell().listening().has_value()) << "Esc cancels the remap";
     EXPECT_TRUE(shell().paused()) << "and only the remap";
 }
+
+// How the game gets paused; the window coming back does not resume it.
+struct PauseCause {
+    const char* name;
+    std::function<void(WindowLoop&)> cause;
+};
+
+class Pausing : public WindowLoop, public ::testing::WithParamInterface<PauseCause> {};
+
+TEST_P(Pausing, StopsFramesUntilATapAndTheTapReachesNoControl) {
+    sdl::GameLoop loop(*window, sdl::locateAssets());
+    quit();
+    loop.run(*scene); // one frame on screen
+    GetParam().cause(*this);
+    windowEvent(SDL_WINDOWEVENT_SHOWN);
+    finger(SDL_FINGERMOTION, 0.5f, 0.5f);
+    quit();
+    loop.run(*scene);
+    EXPECT_TRUE(loop.paused());
+    EXPECT_EQ(loop.frames(), 1u);
+    EXPECT_EQ(scene->timeScale(), 1.0f);
+
+    finger(SDL_FINGERDOWN, 0.5f, 0.5f); // on the stick: it resumes, and only that
+    quit();
+    loop.run(*scene);
+    EXPECT_FALSE(loop.paused());
+    EXPECT_EQ(loop.frames(), 2u);
+    EXPECT_FALSE(scene->findPath("/UI/Stick")->GetComponent<TouchStick>()->touched());
+}
+
+TEST_F(WindowLoop, HidingBeforeTheFirstFrameDoesNotPause) {
+    windowEvent(SDL_WINDOWEVENT_HIDDEN); // as SDL does when it makes the renderer
+    windowEvent(SDL_WINDOWEVENT_SHOWN);
+    quit();
+    runOnce();
+    EXPECT_EQ(scene->clock().frames, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, Pausing,
+    ::testing::Values(
+        PauseCause{"Escape",
+                   [](WindowLoop& fixture) { fixture.key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, true); }},
+        PauseCause{"WindowHidden", [](WindowLoop& fixture) { fixture.windowEvent(SDL_WINDOWEVENT_HIDDEN); }},
+        PauseCause{"WindowMinimised",
+                   [](WindowLoop& fixture) { fixture.windowEvent(SDL_WINDOWEVENT_MINIMIZED); }}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(WindowLoop, RestartWhileAFingerHoldsAStickKeepsPlaying) {
     finger(SDL_FINGERDOWN, 0.6f, 0.5f); // right of the stick's centre

@@ -1,0 +1,46 @@
+// The browser build's code against the desktop's: the same headless runs (scene, seed, bot,
+// length) through the node build of the game (build-web/cmake/node/hexgun_node.js, the same
+// sources compiled to WebAssembly with libc++) and the desktop binary must end in the same
+// summary, to the last digit of the witch's position: physics, random numbers and every
+// behaviour work out the same in both. Only the frame timings may differ.
+//
+//   node web/cross_build_test.mjs DESKTOP_HEXGUN BUILD_WEB_DIR ASSETS_DIR
+//
+// Exits 0 when every run matches, 1 when one differs, 77 (skipped) without the node build.
+import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+
+const [desktop, site, assets] = process.argv.slice(2).map((p) => resolve(p));
+const nodeBuild = join(site, 'cmake', 'node', 'hexgun_node.js');
+if (!existsSync(nodeBuild)) {
+  console.log(`skipped: no node build at ${nodeBuild} (scripts/web.sh makes it)`);
+  process.exit(77);
+}
+const source = resolve(new URL('..', import.meta.url).pathname);
+
+const runs = [
+  ['scene/scene0.json', '3', 'play', '20'],
+  ['scene/sandbox.json', '5', 'play', '60'],
+  ['scene/sandbox.json', '11', 'random', '30'],
+];
+const timings = new Set(['frameMicrosMedian', 'frameMicrosP99']);
+function summary(command, args) {
+  const out = execFileSync(command, args, { cwd: source, env: { ...process.env, HEXGUN_ASSETS: assets }, encoding: 'utf8' });
+  const fields = JSON.parse(out.trim().split('\n').pop());
+  return JSON.stringify(Object.fromEntries(Object.entries(fields).filter(([k]) => !timings.has(k))));
+}
+
+let differ = 0;
+for (const [scene, seed, bot, seconds] of runs) {
+  const args = ['headless', '--scene', scene, '--seed', seed, '--bot', bot, '--seconds', seconds];
+  const native = summary(desktop, args);
+  const wasm = summary(process.execPath, [nodeBuild, ...args]);
+  const what = `${scene} seed ${seed} bot ${bot} for ${seconds} s`;
+  if (native === wasm) console.log(`ok: ${what} ends the same in both builds`);
+  else {
+    ++differ;
+    console.error(`DIFFERS: ${what}\n  desktop: ${native}\n  browser: ${wasm}`);
+  }
+}
+process.exit(differ ? 1 : 0);
