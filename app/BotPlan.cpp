@@ -26,6 +26,11 @@ constexpr float kDropDepth = 1.5f;     // a goal this far below ...
 constexpr float kDropReach = 4.0f;     // ... and this close sideways is dropped to
 constexpr float kPaceSeconds = 1.5f;   // one way of its pacing in a challenge
 constexpr float kBossAfter = 300.0f;   // the boss challenge waits for the level to be explored, or this
+constexpr float kDigSeconds = 20.0f;   // brick dug this long without getting through: try another way
+constexpr float kDigBombAfter = 3.0f;  // digging this long by gunfire: add a bomb
+constexpr float kDigSwitch = 0.25f;    // seconds at each of the two heights it digs at
+constexpr float kDigLow = -0.15f;      // aim at her knees' row ...
+constexpr float kDigHigh = 0.45f;      // ... and her head's (up axis of the aim)
 
 float sign(float v) {
     return v < 0.0f ? -1.0f : 1.0f;
@@ -75,17 +80,30 @@ void BotPlan::travel(const Senses& senses, const Goal& goal, BotIntent& intent) 
             turnAt_ = seconds() + kPaceSeconds;
         }
         intent.run = pace_;
+        digging(senses, 0.0f);
         return;
     } else {
         intent.run = patrol_;
     }
+    const bool dig = digging(senses, intent.run);
     if (intent.run == 0.0f) return;
     const int s = Senses::side(intent.run);
     // A goal down below is reached by dropping into the gap, not by jumping it.
     const bool dropToGoal = goal.have && goal.where.y < senses.me.y - kDropDepth &&
                             std::abs(goal.where.x - senses.me.x) < kDropReach;
     const bool blocked = senses.wallAhead[s] || (senses.onFloor && senses.gapAhead[s] && !dropToGoal);
-    if (blocked && seconds() - lastJump_ > kJumpGap) intent.jump = true;
+    // Brick is shot through from the ground (fight), not jumped at.
+    if (blocked && !dig && seconds() - lastJump_ > kJumpGap) intent.jump = true;
+}
+
+bool BotPlan::digging(const Senses& senses, float run) {
+    const bool atBrick = run != 0.0f && senses.onFloor && senses.brickAhead[Senses::side(run)];
+    if (!atBrick) {
+        digSince_ = -1.0f;
+        return false;
+    }
+    if (digSince_ < 0.0f) digSince_ = seconds();
+    return seconds() - digSince_ < kDigSeconds;
 }
 
 void BotPlan::fight(const Senses& senses, BotIntent& intent) {
@@ -103,8 +121,21 @@ void BotPlan::fight(const Senses& senses, BotIntent& intent) {
         intent.skill = bombAim_;
     }
     if (!target) {
-        // Nothing to shoot: shoot the wall in the way, bricks break.
-        if (intent.run != 0.0f && senses.wallAhead[Senses::side(intent.run)]) intent.aim = {intent.run, 0.0f};
+        // Nothing to shoot: shoot the wall in the way, bricks break. Brick is dug at two
+        // heights, her knees and her head, so the hole is one she fits through.
+        if (intent.run == 0.0f || !senses.wallAhead[Senses::side(intent.run)]) return;
+        if (digSince_ < 0.0f) {
+            intent.aim = {intent.run, 0.0f};
+            return;
+        }
+        const bool high = static_cast<int>((seconds() - digSince_) / kDigSwitch) % 2 == 1;
+        intent.aim = unit({intent.run, high ? kDigHigh : kDigLow});
+        if (bombFrames_ == 0 && seconds() >= bombReadyAt_ && seconds() - digSince_ >= kDigBombAfter) {
+            bombAim_ = unit({intent.run, 0.5f}); // lobbed: it lands against the wall
+            bombFrames_ = kBombHold;
+            bombReadyAt_ = seconds() + kBombCooldown;
+            intent.skill = bombAim_;
+        }
         return;
     }
     const glm::vec2 d = target->position - senses.me;
@@ -154,6 +185,7 @@ void BotPlan::unstick(const Senses& senses, BotIntent& intent) {
     case 0: // the other way, and forget what it was heading for
         if (patrol_ > 0.0f && !senses.challengeRunning) sawEnd_ = true;
         patrol_ = -patrol_;
+        if (goal_.have) dropped_.push_back({goal_.where, seconds() + kDropSeconds});
         for (const SeenUse& use : senses.uses)
             if (length(use.position - senses.me) < 6.0f)
                 dropped_.push_back({use.position, seconds() + kDropSeconds});
@@ -181,10 +213,13 @@ BotIntent BotPlan::decide(const Senses& senses, std::mt19937& rng) {
         escapes_ = 0;
     }
     std::erase_if(dropped_, [&](const Dropped& d) { return d.until <= seconds(); });
-    const Goal goal = seconds() < skipUntil_ ? Goal{} : chooseGoal(senses);
+    goal_ = seconds() < skipUntil_ ? Goal{} : chooseGoal(senses);
+    const Goal& goal = goal_;
     travel(senses, goal, intent);
     fight(senses, intent);
     interact(senses, goal, intent);
+    // Digging through is getting on: the stillness clock waits while it lasts.
+    if (digSince_ >= 0.0f && seconds() - digSince_ < kDigSeconds) stillSince_ = seconds();
     if (seconds() - stillSince_ >= kStillSeconds) unstick(senses, intent);
     // A little hesitation now and then, so seeds differ: a jump on a whim.
     if (senses.onFloor && rng() % 600u == 0u) intent.jump = true;

@@ -1,5 +1,6 @@
 #include "app/BotSenses.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "bosses/BossHealth.h"
@@ -8,6 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/media/Camera.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/tilemap/Tilemap.h"
 #include "platform/ui/Button.h"
 #include "player/PlayerCtrl.h"
 #include "progression/BuffObj.h"
@@ -15,6 +17,7 @@
 #include "progression/ObjBox.h"
 #include "projectiles/Pao.h"
 #include "runflow/Challenge.h"
+#include "terrain/DestroyMap.h"
 
 namespace hex {
 namespace {
@@ -45,6 +48,28 @@ bool clearLine(Scene& scene, glm::vec2 from, glm::vec2 to, LayerMask floor) {
     const float length = std::sqrt(d.x * d.x + d.y * d.y);
     if (length < 1e-3f) return true;
     return !Physics2D::Raycast(scene, from, d, length, floor);
+}
+
+// A solid tile the map lets break (DestroyMap: every solid tile but its unbreakable ones).
+bool brickAt(const Tilemap& map, const DestroyMap& breaks, glm::vec2 p) {
+    const glm::ivec2 cell = map.WorldToCell({p.x, p.y, 0.0f});
+    if (!map.HasTile(cell) || map.GetColliderType(cell) == ColliderType::None) return false;
+    const auto id = static_cast<int>(map.GetTile(cell));
+    return std::find(breaks.unbreakable.begin(), breaks.unbreakable.end(), id) == breaks.unbreakable.end();
+}
+
+void probeBrick(Scene& scene, Senses& senses) {
+    for (GameObject* o : scene.objects()) {
+        const auto* breaks = o->activeInHierarchy() ? o->GetComponent<DestroyMap>() : nullptr;
+        const auto* map = breaks ? o->GetComponent<Tilemap>() : nullptr;
+        if (!map) continue;
+        for (int s = 0; s < 2; ++s) {
+            const float ahead = (s == 0 ? -1.0f : 1.0f) * kWallProbe;
+            for (float height : {-0.4f, 0.5f})
+                senses.brickAhead[s] =
+                    senses.brickAhead[s] || brickAt(*map, *breaks, senses.me + glm::vec2(ahead, height));
+        }
+    }
 }
 
 void probeTerrain(Scene& scene, Senses& senses, LayerMask floor) {
@@ -117,6 +142,7 @@ Senses look(Scene& scene) {
         }
     }
     probeTerrain(scene, senses, floor);
+    if (senses.wallAhead[0] || senses.wallAhead[1]) probeBrick(scene, senses);
     return senses;
 }
 

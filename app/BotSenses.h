@@ -3,7 +3,8 @@
 // stands, the enemies on the camera's screen (and whether a wall hides them), the things in the level she can
 // use (an upgrade card, a closed chest and its price, a challenge flag, a dormant turret with its
 // prompt), the buttons on screen now, her money on the HUD and the terrain just ahead of her
-// (floor rays on the scene's physics, as her own floor rays see it).
+// (floor rays on the scene's physics, as her own floor rays see it; whether the wall there is
+// brick, which a player tells by its look).
 #include <glm/vec2.hpp>
 #include <vector>
 
@@ -43,6 +44,7 @@ struct Senses {
     std::vector<SeenButton> buttons;
     // Index 0 looks left, 1 right.
     bool wallAhead[2] = {false, false};
+    bool brickAhead[2] = {false, false}; // the wall ahead is brick: it breaks under fire
     bool gapAhead[2] = {false, false};
 
     static int side(float direction) { return direction < 0.0f ? 0 : 1; }

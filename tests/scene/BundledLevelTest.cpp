@@ -1,7 +1,8 @@
 // The bundled scene, scene/scene0.json, over its Tiled level: the objects the game looks up by
 // name, the wave spawner's ten groups and its ring of wave points, the box candidate points, the
-// challenge and climb zones and the turrets a designer places in the level's object layers. An
-// edit in the editor that loses one of them fails here with its name.
+// challenge and climb zones and the turrets a designer places in the level's object layers, and
+// the lair: the boss challenge lies behind gates that only the survival challenges open. An edit
+// in the editor that loses one of them fails here with its name.
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,6 +171,67 @@ TEST_F(BundledLevel, EveryWavePointStandsOnTheGroundWithAnotherInTheRing) {
         }
         EXPECT_TRUE(ring) << "no wave point 60-80 units from " << a->gameObject().path();
     }
+}
+
+// A ring wave makes its full first size of attempts (4: one less than the candidates when they
+// are fewer) wherever the witch stands: at every wave point, challenge and the start, at least
+// four wave points lie in the ring. Narrow stretches near the level's ends are where it fails.
+TEST_F(BundledLevel, ARingWaveFindsItsFirstSizeOfPointsWhereverTheWitchStands) {
+    constexpr int kFirstWaveSize = 4;
+    const auto& points = find("/Level/Waves")->transform().children();
+    std::vector<GameObject*> places;
+    for (Transform* a : points)
+        places.push_back(&a->gameObject());
+    for (Challenge* c : every<Challenge>())
+        places.push_back(c->ownerObject());
+    places.push_back(find("/Player"));
+    for (GameObject* place : places) {
+        int inRing = 0;
+        for (Transform* b : points) {
+            const float d = glm::distance(place->transform().position(), b->position());
+            inRing += d > kRingNear && d < kRingFar ? 1 : 0;
+        }
+        EXPECT_GE(inRing, kFirstWaveSize) << "from " << place->path();
+    }
+}
+
+// The boss challenge opens last: survival challenges whose floor is a gate, a solid that stands
+// on the ground and reaches the top of the level (no jump clears it), between the start and the
+// boss challenge, each challenge on the near side of the gate it opens.
+TEST_F(BundledLevel, TheBossChallengeLiesBehindGatesTheSurvivalChallengesOpen) {
+    const CellBounds cells = level().cellBounds();
+    const Challenge* boss = nullptr;
+    std::vector<const Challenge*> survival;
+    for (Challenge* c : every<Challenge>()) {
+        if (c->kind == 1)
+            boss = c;
+        else
+            survival.push_back(c);
+    }
+    ASSERT_NE(boss, nullptr);
+    const float bossX = boss->ownerObject()->transform().position().x;
+    const float startX = find("/Player")->transform().position().x;
+    int gates = 0;
+    for (const Challenge* c : survival) {
+        ASSERT_TRUE(c->floor) << c->ownerObject()->path() << ": no floor";
+        const GameObject& floor = *c->floor.get();
+        const auto* box = floor.GetComponent<BoxCollider2D>();
+        ASSERT_NE(box, nullptr) << floor.path();
+        const glm::vec3 at = floor.transform().position();
+        const float bottom = at.y + box->offset.y - box->size.y / 2.0f;
+        const float top = at.y + box->offset.y + box->size.y / 2.0f;
+        if (top < static_cast<float>(cells.max.y)) continue; // a trapdoor, not a gate
+        ++gates;
+        const float x = at.x + box->offset.x;
+        EXPECT_GT(x, startX) << floor.path() << " is no gate between the start and the boss";
+        EXPECT_LT(x, bossX) << floor.path() << " is no gate between the start and the boss";
+        EXPECT_TRUE(level().GetColliderType(level().WorldToCell({x, bottom - 0.5f, 0.0f})) !=
+                    ColliderType::None)
+            << floor.path() << " does not stand on the ground: walkers and the witch pass under it";
+        EXPECT_FALSE(c->ownerObject()->transform().position().x > x)
+            << c->ownerObject()->path() << " stands behind the gate it opens";
+    }
+    EXPECT_GE(gates, 1) << "nothing keeps the witch from the boss challenge";
 }
 
 // Each size of box has at least as many candidate points as boxes, all of them on the ground.
