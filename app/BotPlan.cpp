@@ -26,11 +26,10 @@ constexpr float kDropDepth = 1.5f;     // a goal this far below ...
 constexpr float kDropReach = 4.0f;     // ... and this close sideways is dropped to
 constexpr float kPaceSeconds = 1.5f;   // one way of its pacing in a challenge
 constexpr float kBossAfter = 300.0f;   // the boss challenge waits for the level to be explored, or this
-constexpr float kDigSeconds = 20.0f;   // brick dug this long without getting through: try another way
+constexpr float kDigSeconds = 12.0f;   // brick dug this long without getting through: try another way
 constexpr float kDigBombAfter = 3.0f;  // digging this long by gunfire: add a bomb
-constexpr float kDigSwitch = 0.25f;    // seconds at each of the two heights it digs at
-constexpr float kDigLow = -0.15f;      // aim at her knees' row ...
-constexpr float kDigHigh = 0.45f;      // ... and her head's (up axis of the aim)
+constexpr float kDigSwitch = 0.25f;    // seconds at each brick cell it digs at
+constexpr float kGunHeight = 0.1f;     // the gun's pivot above her middle
 
 float sign(float v) {
     return v < 0.0f ? -1.0f : 1.0f;
@@ -97,7 +96,8 @@ void BotPlan::travel(const Senses& senses, const Goal& goal, BotIntent& intent) 
 }
 
 bool BotPlan::digging(const Senses& senses, float run) {
-    const bool atBrick = run != 0.0f && senses.onFloor && senses.brickAhead[Senses::side(run)];
+    const bool atBrick = run != 0.0f && senses.onFloor && senses.wallAhead[Senses::side(run)] &&
+                         !senses.bricks[Senses::side(run)].empty();
     if (!atBrick) {
         digSince_ = -1.0f;
         return false;
@@ -121,15 +121,16 @@ void BotPlan::fight(const Senses& senses, BotIntent& intent) {
         intent.skill = bombAim_;
     }
     if (!target) {
-        // Nothing to shoot: shoot the wall in the way, bricks break. Brick is dug at two
-        // heights, her knees and her head, so the hole is one she fits through.
+        // Nothing to shoot: shoot the wall in the way, bricks break. Brick is dug cell by cell
+        // in turn, so the hole is one she fits through and can jump on from.
         if (intent.run == 0.0f || !senses.wallAhead[Senses::side(intent.run)]) return;
-        if (digSince_ < 0.0f) {
+        const std::vector<glm::vec2>& bricks = senses.bricks[Senses::side(intent.run)];
+        if (digSince_ < 0.0f || bricks.empty()) {
             intent.aim = {intent.run, 0.0f};
             return;
         }
-        const bool high = static_cast<int>((seconds() - digSince_) / kDigSwitch) % 2 == 1;
-        intent.aim = unit({intent.run, high ? kDigHigh : kDigLow});
+        const auto turn = static_cast<std::size_t>((seconds() - digSince_) / kDigSwitch);
+        intent.aim = unit(bricks[turn % bricks.size()] - (senses.me + glm::vec2(0.0f, kGunHeight)));
         if (bombFrames_ == 0 && seconds() >= bombReadyAt_ && seconds() - digSince_ >= kDigBombAfter) {
             bombAim_ = unit({intent.run, 0.5f}); // lobbed: it lands against the wall
             bombFrames_ = kBombHold;
@@ -182,15 +183,19 @@ void BotPlan::interact(const Senses& senses, const Goal& goal, BotIntent& intent
 
 void BotPlan::unstick(const Senses& senses, BotIntent& intent) {
     switch (escapes_ % 3) {
-    case 0: // the other way, and forget what it was heading for
-        if (patrol_ > 0.0f && !senses.challengeRunning) sawEnd_ = true;
-        patrol_ = -patrol_;
+    case 0: { // the other way, and forget what it was heading for
+        // The way it was trying to go: a goal's pull, or its patrol.
+        const float heading = intent.run != 0.0f ? sign(intent.run) : patrol_;
+        if (heading > 0.0f && !senses.challengeRunning) sawEnd_ = true;
+        patrol_ = -heading;
         if (goal_.have) dropped_.push_back({goal_.where, seconds() + kDropSeconds});
         for (const SeenUse& use : senses.uses)
             if (length(use.position - senses.me) < 6.0f)
                 dropped_.push_back({use.position, seconds() + kDropSeconds});
         skipUntil_ = seconds() + kStillSeconds / 2.0f;
+        intent.run = patrol_;
         break;
+    }
     case 1:
         intent.jump = true;
         break;

@@ -4,8 +4,9 @@
 // nearest enemy it can see; a wall ahead, to dig, when none), when to throw a bomb at a group
 // (push the skill stick toward it, let go), and what to use on the way: upgrade pickups, boxes it
 // can pay for, dormant turrets, the survival challenges and, once the level has been explored,
-// the boss challenge. Brick in its way is dug through, not jumped at: fire at two heights (a
-// passage she fits through), and a bomb at it when that takes long. A bot that has not moved for
+// the boss challenge. Brick in its way is dug through, not jumped at: fire at each brick cell in
+// turn (ahead and overhead: a passage she fits through and can jump in), and a bomb at it when
+// that takes long. A bot that has not moved for
 // a while tries something else in turn: run the other way (giving up on what it was heading
 // for), jump, bomb the ground.
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "bosses/BossHealth.h"
 #include "enemies/Enemy.h"
@@ -50,12 +51,20 @@ bool clearLine(Scene& scene, glm::vec2 from, glm::vec2 to, LayerMask floor) {
     return !Physics2D::Raycast(scene, from, d, length, floor);
 }
 
-// A solid tile the map lets break (DestroyMap: every solid tile but its unbreakable ones).
-bool brickAt(const Tilemap& map, const DestroyMap& breaks, glm::vec2 p) {
+// Where brick may stand in her way, from her middle: ahead (times the side's sign) at her knees,
+// her head and above it, and the two cells over her head that a jump up a step needs clear.
+constexpr glm::vec2 kBrickProbes[] = {{1.0f, -0.4f}, {1.0f, 0.5f}, {1.0f, 1.5f}, {0.0f, 1.5f}, {0.0f, 2.5f}};
+
+// The centre of the cell at `p` when it holds a solid tile the map lets break (DestroyMap: every
+// solid tile but its unbreakable ones).
+std::optional<glm::vec2> brickAt(const Tilemap& map, const DestroyMap& breaks, glm::vec2 p) {
     const glm::ivec2 cell = map.WorldToCell({p.x, p.y, 0.0f});
-    if (!map.HasTile(cell) || map.GetColliderType(cell) == ColliderType::None) return false;
+    if (!map.HasTile(cell) || map.GetColliderType(cell) == ColliderType::None) return std::nullopt;
     const auto id = static_cast<int>(map.GetTile(cell));
-    return std::find(breaks.unbreakable.begin(), breaks.unbreakable.end(), id) == breaks.unbreakable.end();
+    if (std::find(breaks.unbreakable.begin(), breaks.unbreakable.end(), id) != breaks.unbreakable.end())
+        return std::nullopt;
+    const glm::vec3 centre = map.GetCellCenterWorld(cell);
+    return glm::vec2(centre.x, centre.y);
 }
 
 void probeBrick(Scene& scene, Senses& senses) {
@@ -64,10 +73,10 @@ void probeBrick(Scene& scene, Senses& senses) {
         const auto* map = breaks ? o->GetComponent<Tilemap>() : nullptr;
         if (!map) continue;
         for (int s = 0; s < 2; ++s) {
-            const float ahead = (s == 0 ? -1.0f : 1.0f) * kWallProbe;
-            for (float height : {-0.4f, 0.5f})
-                senses.brickAhead[s] =
-                    senses.brickAhead[s] || brickAt(*map, *breaks, senses.me + glm::vec2(ahead, height));
+            const float dir = s == 0 ? -1.0f : 1.0f;
+            for (glm::vec2 probe : kBrickProbes)
+                if (const auto brick = brickAt(*map, *breaks, senses.me + glm::vec2(dir * probe.x, probe.y)))
+                    senses.bricks[s].push_back(*brick);
         }
     }
 }

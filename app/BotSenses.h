@@ -44,7 +44,10 @@ struct Senses {
     std::vector<SeenButton> buttons;
     // Index 0 looks left, 1 right.
     bool wallAhead[2] = {false, false};
-    bool brickAhead[2] = {false, false}; // the wall ahead is brick: it breaks under fire
+    // Brick in her way on each side, cell centres: ahead at her knees, her head and above her
+    // head, and the two cells over her (a low brick ceiling keeps her from jumping a step).
+    // Brick breaks under fire.
+    std::vector<glm::vec2> bricks[2];
     bool gapAhead[2] = {false, false};
 
     static int side(float direction) { return direction < 0.0f ? 0 : 1; }
