@@ -88,7 +88,10 @@ void RunTally::observe(Scene& scene, float elapsed) {
         if (!zone) continue;
         if (z.wasRunning && !zone->running()) {
             ++challengesWon;
-            if (zone->kind == 1) won = true;
+            if (zone->kind == 1 && !won) {
+                won = true;
+                wonAt = elapsed;
+            }
         }
         z.wasRunning = zone->running();
     }

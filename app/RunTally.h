@@ -34,6 +34,7 @@ struct RunTally {
     std::vector<float> deathX;     // where she stood the frame before
     std::int64_t challengesWon = 0;
     bool won = false;          // the boss challenge was outlasted
+    float wonAt = 0.0f;        // when, seconds since the start of the run
     bool bossFell = false;     // the boss's health reached 0
     std::vector<float> stuckX; // each place she stood still for kStuckSeconds
     float played = 0.0f;       // seconds of the run observed so far

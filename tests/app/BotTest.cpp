@@ -86,6 +86,7 @@ TEST(PlayingBot, WakesTheDormantTurretAndOutlastsTheBossOnTheSandbox) {
         run.play(1.0f);
     EXPECT_EQ(run.count<Pao>(dormant), 0);
     EXPECT_TRUE(run.tally.won);
+    EXPECT_NEAR(run.tally.wonAt, run.tally.played, 1.0f) << "the win is when the run stopped";
     EXPECT_GE(run.tally.challengesWon, 2);
     // The win panel's button starts a new run; that restart is no death.
     const std::size_t deaths = run.tally.deathTimes.size();
@@ -234,7 +235,7 @@ TEST(CommandLine, RunsPlayOneSeedALineThenTheReportAndReplayExactly) {
     EXPECT_EQ(first[0]["seed"], 5);
     EXPECT_EQ(first[1]["seed"], 6);
     for (const char* field : {"kills", "level", "moneyEarned", "hitsTaken", "deaths", "deathTimes",
-                              "challengesWon", "won", "bossFell", "runLength", "stuckX"})
+                              "challengesWon", "won", "wonAt", "bossFell", "runLength", "stuckX"})
         EXPECT_TRUE(first[0].contains(field)) << field;
     EXPECT_EQ(first[2]["mode"], "balance");
     EXPECT_EQ(first[2]["runs"], 2);
