@@ -30,6 +30,9 @@ constexpr float kDigSeconds = 12.0f;   // brick dug this long without getting th
 constexpr float kDigBombAfter = 3.0f;  // digging this long by gunfire: add a bomb
 constexpr float kDigSwitch = 0.25f;    // seconds at each brick cell it digs at
 constexpr float kGunHeight = 0.1f;     // the gun's pivot above her middle
+constexpr float kDigStandOff =
+    1.25f; // she fires at brick from no nearer than this (a gun's length and a bit) ...
+constexpr float kDigReach = 2.0f; // ... and no farther than this
 
 float sign(float v) {
     return v < 0.0f ? -1.0f : 1.0f;
@@ -84,26 +87,48 @@ void BotPlan::travel(const Senses& senses, const Goal& goal, BotIntent& intent) 
     } else {
         intent.run = patrol_;
     }
-    const bool dig = digging(senses, intent.run);
+    if (digging(senses, intent.run)) {
+        intent.run = digStance(senses); // brick is shot through from the ground (fight), not jumped at
+        return;
+    }
     if (intent.run == 0.0f) return;
     const int s = Senses::side(intent.run);
     // A goal down below is reached by dropping into the gap, not by jumping it.
     const bool dropToGoal = goal.have && goal.where.y < senses.me.y - kDropDepth &&
                             std::abs(goal.where.x - senses.me.x) < kDropReach;
     const bool blocked = senses.wallAhead[s] || (senses.onFloor && senses.gapAhead[s] && !dropToGoal);
-    // Brick is shot through from the ground (fight), not jumped at.
-    if (blocked && !dig && seconds() - lastJump_ > kJumpGap) intent.jump = true;
+    if (blocked && seconds() - lastJump_ > kJumpGap) intent.jump = true;
 }
 
 bool BotPlan::digging(const Senses& senses, float run) {
-    const bool atBrick = run != 0.0f && senses.onFloor && senses.wallAhead[Senses::side(run)] &&
-                         !senses.bricks[Senses::side(run)].empty();
+    // The side it digs toward: the way it means to go, and once digging the side it began on
+    // (stepping back from the wall to fire turns its run round).
+    const float dir = digSince_ >= 0.0f ? digDir_ : run;
+    const int s = Senses::side(dir);
+    const bool atBrick = dir != 0.0f && senses.onFloor && !senses.bricks[s].empty() &&
+                         (digSince_ >= 0.0f || senses.wallAhead[s]);
     if (!atBrick) {
         digSince_ = -1.0f;
         return false;
     }
-    if (digSince_ < 0.0f) digSince_ = seconds();
+    if (digSince_ < 0.0f) {
+        digSince_ = seconds();
+        digDir_ = dir;
+    }
     return seconds() - digSince_ < kDigSeconds;
+}
+
+float BotPlan::digStance(const Senses& senses) const {
+    // Her shots start a gun's length out: from too close they start inside the brick and break
+    // nothing. Brick overhead only is shot from where she stands.
+    float nearest = std::numeric_limits<float>::max();
+    for (const glm::vec2& brick : senses.bricks[Senses::side(digDir_)]) {
+        const float ahead = (brick.x - senses.me.x) * digDir_;
+        if (ahead > 0.5f) nearest = std::min(nearest, ahead - 0.5f); // to the cell's near face
+    }
+    if (nearest < kDigStandOff) return -digDir_;
+    if (nearest < kDigReach) return 0.0f;
+    return nearest == std::numeric_limits<float>::max() ? 0.0f : digDir_;
 }
 
 void BotPlan::fight(const Senses& senses, BotIntent& intent) {
@@ -123,16 +148,16 @@ void BotPlan::fight(const Senses& senses, BotIntent& intent) {
     if (!target) {
         // Nothing to shoot: shoot the wall in the way, bricks break. Brick is dug cell by cell
         // in turn, so the hole is one she fits through and can jump on from.
-        if (intent.run == 0.0f || !senses.wallAhead[Senses::side(intent.run)]) return;
-        const std::vector<glm::vec2>& bricks = senses.bricks[Senses::side(intent.run)];
+        const std::vector<glm::vec2>& bricks = senses.bricks[Senses::side(digDir_)];
         if (digSince_ < 0.0f || bricks.empty()) {
-            intent.aim = {intent.run, 0.0f};
+            if (intent.run != 0.0f && senses.wallAhead[Senses::side(intent.run)])
+                intent.aim = {intent.run, 0.0f};
             return;
         }
         const auto turn = static_cast<std::size_t>((seconds() - digSince_) / kDigSwitch);
         intent.aim = unit(bricks[turn % bricks.size()] - (senses.me + glm::vec2(0.0f, kGunHeight)));
         if (bombFrames_ == 0 && seconds() >= bombReadyAt_ && seconds() - digSince_ >= kDigBombAfter) {
-            bombAim_ = unit({intent.run, 0.5f}); // lobbed: it lands against the wall
+            bombAim_ = unit({digDir_, 0.5f}); // lobbed: it lands against the wall
             bombFrames_ = kBombHold;
             bombReadyAt_ = seconds() + kBombCooldown;
             intent.skill = bombAim_;

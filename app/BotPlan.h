@@ -44,8 +44,10 @@ private:
     void travel(const Senses& senses, const Goal& goal, BotIntent& intent);
     void unstick(const Senses& senses, BotIntent& intent);
     void interact(const Senses& senses, const Goal& goal, BotIntent& intent);
-    // Whether it stands at brick in the way it runs, and since when.
+    // Whether it stands at brick in the way it runs (noting since when and which way).
     bool digging(const Senses& senses, float run);
+    // Where to run while digging: a step back, a step in, or stand.
+    float digStance(const Senses& senses) const;
     float seconds() const { return static_cast<float>(frame_) * frameTime_; }
 
     float frameTime_;
@@ -66,6 +68,7 @@ private:
     float lastPress_ = -10.0f;
     Goal goal_;              // what it heads for this frame
     float digSince_ = -1.0f; // when it began digging; below 0: not digging
+    float digDir_ = 1.0f;    // the way it digs
     struct Dropped {
         glm::vec2 where;
         float until;

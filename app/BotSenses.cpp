@@ -51,9 +51,11 @@ bool clearLine(Scene& scene, glm::vec2 from, glm::vec2 to, LayerMask floor) {
     return !Physics2D::Raycast(scene, from, d, length, floor);
 }
 
-// Where brick may stand in her way, from her middle: ahead (times the side's sign) at her knees,
-// her head and above it, and the two cells over her head that a jump up a step needs clear.
-constexpr glm::vec2 kBrickProbes[] = {{1.0f, -0.4f}, {1.0f, 0.5f}, {1.0f, 1.5f}, {0.0f, 1.5f}, {0.0f, 2.5f}};
+// Where brick may stand in her way, from her middle: ahead (times the side's sign; next to her
+// and a step farther, where she stands back to fire) at her knees, her head and above it, and the
+// two cells over her head that a jump up a step needs clear.
+constexpr glm::vec2 kBrickProbes[] = {{1.0f, -0.4f}, {1.0f, 0.5f}, {1.0f, 1.5f}, {1.8f, -0.4f},
+                                      {1.8f, 0.5f},  {1.8f, 1.5f}, {0.0f, 1.5f}, {0.0f, 2.5f}};
 
 // The centre of the cell at `p` when it holds a solid tile the map lets break (DestroyMap: every
 // solid tile but its unbreakable ones).
@@ -74,9 +76,12 @@ void probeBrick(Scene& scene, Senses& senses) {
         if (!map) continue;
         for (int s = 0; s < 2; ++s) {
             const float dir = s == 0 ? -1.0f : 1.0f;
-            for (glm::vec2 probe : kBrickProbes)
-                if (const auto brick = brickAt(*map, *breaks, senses.me + glm::vec2(dir * probe.x, probe.y)))
-                    senses.bricks[s].push_back(*brick);
+            std::vector<glm::vec2>& seen = senses.bricks[s];
+            for (glm::vec2 probe : kBrickProbes) {
+                const auto brick = brickAt(*map, *breaks, senses.me + glm::vec2(dir * probe.x, probe.y));
+                if (brick && std::find(seen.begin(), seen.end(), *brick) == seen.end())
+                    seen.push_back(*brick);
+            }
         }
     }
 }
@@ -151,7 +156,7 @@ Senses look(Scene& scene) {
         }
     }
     probeTerrain(scene, senses, floor);
-    if (senses.wallAhead[0] || senses.wallAhead[1]) probeBrick(scene, senses);
+    probeBrick(scene, senses);
     return senses;
 }
 

@@ -44,9 +44,9 @@ struct Senses {
     std::vector<SeenButton> buttons;
     // Index 0 looks left, 1 right.
     bool wallAhead[2] = {false, false};
-    // Brick in her way on each side, cell centres: ahead at her knees, her head and above her
-    // head, and the two cells over her (a low brick ceiling keeps her from jumping a step).
-    // Brick breaks under fire.
+    // Brick in her way on each side, cell centres: ahead (next to her and a step farther) at her
+    // knees, her head and above her head, and the two cells over her (a low brick ceiling keeps
+    // her from jumping a step). Brick breaks under fire.
     std::vector<glm::vec2> bricks[2];
     bool gapAhead[2] = {false, false};
 

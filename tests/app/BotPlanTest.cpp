@@ -212,13 +212,13 @@ TEST(BotPlan, ABotThatDoesNotMoveTurnsRoundThenJumpsThenDigs) {
     EXPECT_TRUE(dug);
 }
 
-// Brick ahead and over her head: she stands and shoots each cell in turn instead of jumping at
-// it (a brick ceiling keeps her from jumping the step beyond), bombs it when that takes long,
-// and gives up for another way once digging has lasted too long.
+// Brick ahead and over her head: she stands back from it and shoots each cell in turn instead
+// of jumping at it (a brick ceiling keeps her from jumping the step beyond), bombs it when that
+// takes long, and gives up for another way once digging has lasted too long.
 TEST(BotPlan, BrickInTheWayIsDugCellByCellThenGivenUp) {
     Senses senses = standing();
     senses.wallAhead[1] = true;
-    const glm::vec2 ahead = senses.me + glm::vec2(1.0f, -0.2f), overhead = senses.me + glm::vec2(0.0f, 1.3f);
+    const glm::vec2 ahead = senses.me + glm::vec2(2.1f, -0.2f), overhead = senses.me + glm::vec2(0.0f, 1.3f);
     senses.bricks[1] = {ahead, overhead};
     BotPlan plan(kFrame);
     std::mt19937 rng(7);
@@ -226,7 +226,7 @@ TEST(BotPlan, BrickInTheWayIsDugCellByCellThenGivenUp) {
     int jumps = 0;
     for (int i = 0; i < static_cast<int>(10.0f / kFrame); ++i) {
         const BotIntent intent = plan.decide(senses, rng);
-        ASSERT_EQ(intent.run, 1.0f) << "frame " << i << ": digging is no reason to turn round";
+        ASSERT_EQ(intent.run, 0.0f) << "frame " << i << ": at firing distance it stands";
         jumps += intent.jump ? 1 : 0;
         const glm::vec2 gun = senses.me + glm::vec2(0.0f, 0.1f);
         const auto towards = [&](glm::vec2 p) {
@@ -247,6 +247,31 @@ TEST(BotPlan, BrickInTheWayIsDugCellByCellThenGivenUp) {
         turned = plan.decide(senses, rng).run < 0.0f;
     EXPECT_TRUE(turned) << "dug for 30 s without getting through and never tried another way";
 }
+
+// Her shots start a gun's length out: from right against the brick they would start inside it
+// and break nothing, so she steps back to fire, and in again from too far.
+struct DigStanceCase {
+    const char* name;
+    float face; // from her middle to the brick's near face
+    float run;
+};
+
+class BotPlanDigStance : public ::testing::TestWithParam<DigStanceCase> {};
+
+TEST_P(BotPlanDigStance, KeepsAGunsLengthFromTheBrick) {
+    Senses senses = standing();
+    senses.wallAhead[1] = true;
+    senses.bricks[1] = {senses.me + glm::vec2(GetParam().face + 0.5f, 0.0f)};
+    BotPlan plan(kFrame);
+    std::mt19937 rng(7);
+    EXPECT_EQ(plan.decide(senses, rng).run, GetParam().run);
+}
+
+INSTANTIATE_TEST_SUITE_P(BotPlan, BotPlanDigStance,
+                         ::testing::Values(DigStanceCase{"AgainstItStepsBack", 0.4f, -1.0f},
+                                           DigStanceCase{"AtFiringDistanceStands", 1.6f, 0.0f},
+                                           DigStanceCase{"TooFarStepsIn", 2.4f, 1.0f}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A box it heads for behind a wall: once stuck there it turns round and leaves that box alone
 // for a while, even from afar, instead of running back into the same wall.
