@@ -3,6 +3,7 @@
 // challenge and climb zones and the turrets a designer places in the level's object layers, and
 // the lair: the boss challenge lies behind gates that only the survival challenges open. An edit
 // in the editor that loses one of them fails here with its name.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/core/Scene.h"
 #include "platform/media/Camera.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/serial/SceneLoader.h"
 #include "platform/tilemap/Tilemap.h"
 #include "progression/BoxCreator.h"
@@ -232,6 +234,59 @@ TEST_F(BundledLevel, TheBossChallengeLiesBehindGatesTheSurvivalChallengesOpen) {
             << c->ownerObject()->path() << " stands behind the gate it opens";
     }
     EXPECT_GE(gates, 1) << "nothing keeps the witch from the boss challenge";
+}
+
+// Walkers chase the witch along the ground and only get up a wall inside a climb zone (tag
+// "Spider"). Walking the level's ground as a walker does, both ways between the start and the
+// lair's gates (trapdoors shut, brick standing), every wall it meets has a climb zone in front of
+// it, at its feet: none piles up behind a wall for the rest of the run.
+TEST_F(BundledLevel, EveryWallAWalkerMeetsHasAClimbZoneAtItsFoot) {
+    const LayerMask floor = Physics2D::GetMask(*scene_, {"Floor"});
+    std::vector<Collider2D*> hits;
+    auto solid = [&](int x, int y) {
+        Physics2D::OverlapCircleAll(*scene_, {x + 0.5f, y + 0.5f}, 0.25f, floor, hits);
+        return !hits.empty();
+    };
+    std::vector<std::pair<glm::vec2, glm::vec2>> zones; // world boxes, min and max
+    for (GameObject* o : all())
+        if (o->compareTag("Spider"))
+            if (const auto* box = o->GetComponent<BoxCollider2D>()) {
+                const glm::vec2 c = glm::vec2(o->transform().position()) + box->offset;
+                zones.push_back({c - box->size / 2.0f, c + box->size / 2.0f});
+            }
+    auto climbable = [&](glm::vec2 p) {
+        for (const auto& [low, high] : zones)
+            if (p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y) return true;
+        return false;
+    };
+    float gateX = static_cast<float>(level().cellBounds().max.x);
+    for (Challenge* c : every<Challenge>())
+        if (c->kind == 0 && c->floor && c->floor->GetComponent<BoxCollider2D>()->size.y > 20.0f)
+            gateX = std::min(gateX, c->floor->transform().position().x);
+    const int west = static_cast<int>(find("/Player")->transform().position().x);
+    const int east = static_cast<int>(gateX) - 1;
+    for (const int step : {1, -1}) {
+        int x = step > 0 ? west : east;
+        int y = level().WorldToCell(find("/Player")->transform().position()).y;
+        while (solid(x, y))
+            ++y;
+        while (!solid(x, y - 1))
+            --y;
+        for (; step > 0 ? x < east : x > west; x += step) {
+            const int next = x + step;
+            if (!solid(next, y)) {
+                while (!solid(next, y - 1))
+                    --y; // drops down: chase mode walks off edges
+                continue;
+            }
+            // A wall: the walker stands in the cell at its foot, pressed against it.
+            const glm::vec2 foot(step > 0 ? next - 0.25f : next + 1.25f, y + 0.5f);
+            EXPECT_TRUE(climbable(foot)) << "no climb zone at the foot of the wall at x " << next << ", y "
+                                         << y << " for walkers going " << (step > 0 ? "east" : "west");
+            while (solid(next, y))
+                ++y;
+        }
+    }
 }
 
 // Each size of box has at least as many candidate points as boxes, all of them on the ground.
