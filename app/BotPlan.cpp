@@ -26,6 +26,13 @@ constexpr float kDropDepth = 1.5f;     // a goal this far below ...
 constexpr float kDropReach = 4.0f;     // ... and this close sideways is dropped to
 constexpr float kPaceSeconds = 1.5f;   // one way of its pacing in a challenge
 constexpr float kBossAfter = 300.0f;   // the boss challenge waits for the level to be explored, or this
+constexpr float kDigSeconds = 12.0f;   // brick dug this long without getting through: try another way
+constexpr float kDigBombAfter = 3.0f;  // digging this long by gunfire: add a bomb
+constexpr float kDigSwitch = 0.25f;    // seconds at each brick cell it digs at
+constexpr float kGunHeight = 0.1f;     // the gun's pivot above her middle
+constexpr float kDigStandOff =
+    1.25f; // she fires at brick from no nearer than this (a gun's length and a bit) ...
+constexpr float kDigReach = 2.0f; // ... and no farther than this
 
 float sign(float v) {
     return v < 0.0f ? -1.0f : 1.0f;
@@ -75,9 +82,14 @@ void BotPlan::travel(const Senses& senses, const Goal& goal, BotIntent& intent) 
             turnAt_ = seconds() + kPaceSeconds;
         }
         intent.run = pace_;
+        digging(senses, 0.0f);
         return;
     } else {
         intent.run = patrol_;
+    }
+    if (digging(senses, intent.run)) {
+        intent.run = digStance(senses); // brick is shot through from the ground (fight), not jumped at
+        return;
     }
     if (intent.run == 0.0f) return;
     const int s = Senses::side(intent.run);
@@ -86,6 +98,37 @@ void BotPlan::travel(const Senses& senses, const Goal& goal, BotIntent& intent) 
                             std::abs(goal.where.x - senses.me.x) < kDropReach;
     const bool blocked = senses.wallAhead[s] || (senses.onFloor && senses.gapAhead[s] && !dropToGoal);
     if (blocked && seconds() - lastJump_ > kJumpGap) intent.jump = true;
+}
+
+bool BotPlan::digging(const Senses& senses, float run) {
+    // The side it digs toward: the way it means to go, and once digging the side it began on
+    // (stepping back from the wall to fire turns its run round).
+    const float dir = digSince_ >= 0.0f ? digDir_ : run;
+    const int s = Senses::side(dir);
+    const bool atBrick = dir != 0.0f && senses.onFloor && !senses.bricks[s].empty() &&
+                         (digSince_ >= 0.0f || senses.wallAhead[s]);
+    if (!atBrick) {
+        digSince_ = -1.0f;
+        return false;
+    }
+    if (digSince_ < 0.0f) {
+        digSince_ = seconds();
+        digDir_ = dir;
+    }
+    return seconds() - digSince_ < kDigSeconds;
+}
+
+float BotPlan::digStance(const Senses& senses) const {
+    // Her shots start a gun's length out: from too close they start inside the brick and break
+    // nothing. Brick overhead only is shot from where she stands.
+    float nearest = std::numeric_limits<float>::max();
+    for (const glm::vec2& brick : senses.bricks[Senses::side(digDir_)]) {
+        const float ahead = (brick.x - senses.me.x) * digDir_;
+        if (ahead > 0.5f) nearest = std::min(nearest, ahead - 0.5f); // to the cell's near face
+    }
+    if (nearest < kDigStandOff) return -digDir_;
+    if (nearest < kDigReach) return 0.0f;
+    return nearest == std::numeric_limits<float>::max() ? 0.0f : digDir_;
 }
 
 void BotPlan::fight(const Senses& senses, BotIntent& intent) {
@@ -103,8 +146,22 @@ void BotPlan::fight(const Senses& senses, BotIntent& intent) {
         intent.skill = bombAim_;
     }
     if (!target) {
-        // Nothing to shoot: shoot the wall in the way, bricks break.
-        if (intent.run != 0.0f && senses.wallAhead[Senses::side(intent.run)]) intent.aim = {intent.run, 0.0f};
+        // Nothing to shoot: shoot the wall in the way, bricks break. Brick is dug cell by cell
+        // in turn, so the hole is one she fits through and can jump on from.
+        const std::vector<glm::vec2>& bricks = senses.bricks[Senses::side(digDir_)];
+        if (digSince_ < 0.0f || bricks.empty()) {
+            if (intent.run != 0.0f && senses.wallAhead[Senses::side(intent.run)])
+                intent.aim = {intent.run, 0.0f};
+            return;
+        }
+        const auto turn = static_cast<std::size_t>((seconds() - digSince_) / kDigSwitch);
+        intent.aim = unit(bricks[turn % bricks.size()] - (senses.me + glm::vec2(0.0f, kGunHeight)));
+        if (bombFrames_ == 0 && seconds() >= bombReadyAt_ && seconds() - digSince_ >= kDigBombAfter) {
+            bombAim_ = unit({digDir_, 0.5f}); // lobbed: it lands against the wall
+            bombFrames_ = kBombHold;
+            bombReadyAt_ = seconds() + kBombCooldown;
+            intent.skill = bombAim_;
+        }
         return;
     }
     const glm::vec2 d = target->position - senses.me;
@@ -151,14 +208,19 @@ void BotPlan::interact(const Senses& senses, const Goal& goal, BotIntent& intent
 
 void BotPlan::unstick(const Senses& senses, BotIntent& intent) {
     switch (escapes_ % 3) {
-    case 0: // the other way, and forget what it was heading for
-        if (patrol_ > 0.0f && !senses.challengeRunning) sawEnd_ = true;
-        patrol_ = -patrol_;
+    case 0: { // the other way, and forget what it was heading for
+        // The way it was trying to go: a goal's pull, or its patrol.
+        const float heading = intent.run != 0.0f ? sign(intent.run) : patrol_;
+        if (heading > 0.0f && !senses.challengeRunning) sawEnd_ = true;
+        patrol_ = -heading;
+        if (goal_.have) dropped_.push_back({goal_.where, seconds() + kDropSeconds});
         for (const SeenUse& use : senses.uses)
             if (length(use.position - senses.me) < 6.0f)
                 dropped_.push_back({use.position, seconds() + kDropSeconds});
         skipUntil_ = seconds() + kStillSeconds / 2.0f;
+        intent.run = patrol_;
         break;
+    }
     case 1:
         intent.jump = true;
         break;
@@ -181,10 +243,13 @@ BotIntent BotPlan::decide(const Senses& senses, std::mt19937& rng) {
         escapes_ = 0;
     }
     std::erase_if(dropped_, [&](const Dropped& d) { return d.until <= seconds(); });
-    const Goal goal = seconds() < skipUntil_ ? Goal{} : chooseGoal(senses);
+    goal_ = seconds() < skipUntil_ ? Goal{} : chooseGoal(senses);
+    const Goal& goal = goal_;
     travel(senses, goal, intent);
     fight(senses, intent);
     interact(senses, goal, intent);
+    // Digging through is getting on: the stillness clock waits while it lasts.
+    if (digSince_ >= 0.0f && seconds() - digSince_ < kDigSeconds) stillSince_ = seconds();
     if (seconds() - stillSince_ >= kStillSeconds) unstick(senses, intent);
     // A little hesitation now and then, so seeds differ: a jump on a whim.
     if (senses.onFloor && rng() % 600u == 0u) intent.jump = true;

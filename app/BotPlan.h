@@ -3,9 +3,12 @@
 // run, when to jump (a wall or a gap ahead, an enemy to stomp), where to aim and fire (the
 // nearest enemy it can see; a wall ahead, to dig, when none), when to throw a bomb at a group
 // (push the skill stick toward it, let go), and what to use on the way: upgrade pickups, boxes it
-// can pay for, dormant turrets, the survival challenge and, once the level has been explored, the
-// boss challenge. A bot that has not moved for a while tries something else in turn: run the
-// other way, jump, bomb the ground.
+// can pay for, dormant turrets, the survival challenges and, once the level has been explored,
+// the boss challenge. Brick in its way is dug through, not jumped at: fire at each brick cell in
+// turn (ahead and overhead: a passage she fits through and can jump in), and a bomb at it when
+// that takes long. A bot that has not moved for
+// a while tries something else in turn: run the other way (giving up on what it was heading
+// for), jump, bomb the ground.
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <random>
@@ -41,6 +44,10 @@ private:
     void travel(const Senses& senses, const Goal& goal, BotIntent& intent);
     void unstick(const Senses& senses, BotIntent& intent);
     void interact(const Senses& senses, const Goal& goal, BotIntent& intent);
+    // Whether it stands at brick in the way it runs (noting since when and which way).
+    bool digging(const Senses& senses, float run);
+    // Where to run while digging: a step back, a step in, or stand.
+    float digStance(const Senses& senses) const;
     float seconds() const { return static_cast<float>(frame_) * frameTime_; }
 
     float frameTime_;
@@ -59,6 +66,9 @@ private:
     float lastJump_ = -10.0f;
     float lastUse_ = -10.0f;
     float lastPress_ = -10.0f;
+    Goal goal_;              // what it heads for this frame
+    float digSince_ = -1.0f; // when it began digging; below 0: not digging
+    float digDir_ = 1.0f;    // the way it digs
     struct Dropped {
         glm::vec2 where;
         float until;

@@ -45,20 +45,23 @@ nlohmann::json runFields(const RunTally& t) {
             {"deathX", tenths(t.deathX)},
             {"challengesWon", t.challengesWon},
             {"won", t.won},
+            {"wonAt", tenth(t.wonAt)},
             {"bossFell", t.bossFell},
             {"runLength", tenth(t.runLength())},
             {"stuckX", tenths(t.stuckX)}};
 }
 
 nlohmann::json balanceReport(const std::vector<SeededRun>& runs) {
-    std::vector<float> lengths;
-    long wins = 0;
+    std::vector<float> lengths, winTimes;
+    long wins = 0, died = 0;
     // Sorted by where the stretch starts, so the line reads left to right.
     std::map<long, std::pair<std::string, long>> deaths;
     nlohmann::json stuck = nlohmann::json::array();
     for (const SeededRun& run : runs) {
         lengths.push_back(run.tally.runLength());
         wins += run.tally.won ? 1 : 0;
+        if (run.tally.won) winTimes.push_back(run.tally.wonAt);
+        died += run.tally.deathTimes.empty() ? 0 : 1;
         for (float x : run.tally.deathX) {
             auto& bucket = deaths[static_cast<long>(std::floor(x / kDeathBucket))];
             bucket.first = bucketOf(x);
@@ -75,6 +78,8 @@ nlohmann::json balanceReport(const std::vector<SeededRun>& runs) {
             {"medianRunLength", tenth(median(lengths))},
             {"winRate", std::round(rate * 100.0) / 100.0},
             {"wins", wins},
+            {"medianWinTime", tenth(median(winTimes))},
+            {"runsWithADeath", died},
             {"deathsAt", order},
             {"stuckRuns", stuck.size()},
             {"stuck", stuck}};

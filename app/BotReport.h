@@ -1,8 +1,8 @@
 #pragma once
 // The designer's balance report over the bot's runs of several seeds: the median run length
-// (time to the first death, or the whole run), the win rate (boss challenge won), where the
-// deaths happened (counts per stretch of kDeathBucket units of x) and the runs where the bot
-// stood still for 30 s, with where.
+// (time to the first death, or the whole run), the win rate (boss challenge won) and the median
+// time of the wins, how many runs had a death and where the deaths happened (counts per stretch
+// of kDeathBucket units of x), and the runs where the bot stood still for 30 s, with where.
 #include <cstdint>
 #include <vector>
 

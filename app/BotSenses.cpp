@@ -1,6 +1,8 @@
 #include "app/BotSenses.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "bosses/BossHealth.h"
 #include "enemies/Enemy.h"
@@ -8,6 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/media/Camera.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/tilemap/Tilemap.h"
 #include "platform/ui/Button.h"
 #include "player/PlayerCtrl.h"
 #include "progression/BuffObj.h"
@@ -15,6 +18,7 @@
 #include "progression/ObjBox.h"
 #include "projectiles/Pao.h"
 #include "runflow/Challenge.h"
+#include "terrain/DestroyMap.h"
 
 namespace hex {
 namespace {
@@ -45,6 +49,41 @@ bool clearLine(Scene& scene, glm::vec2 from, glm::vec2 to, LayerMask floor) {
     const float length = std::sqrt(d.x * d.x + d.y * d.y);
     if (length < 1e-3f) return true;
     return !Physics2D::Raycast(scene, from, d, length, floor);
+}
+
+// Where brick may stand in her way, from her middle: ahead (times the side's sign; next to her
+// and a step farther, where she stands back to fire) at her knees, her head and above it, and the
+// two cells over her head that a jump up a step needs clear.
+constexpr glm::vec2 kBrickProbes[] = {{1.0f, -0.4f}, {1.0f, 0.5f}, {1.0f, 1.5f}, {1.8f, -0.4f},
+                                      {1.8f, 0.5f},  {1.8f, 1.5f}, {0.0f, 1.5f}, {0.0f, 2.5f}};
+
+// The centre of the cell at `p` when it holds a solid tile the map lets break (DestroyMap: every
+// solid tile but its unbreakable ones).
+std::optional<glm::vec2> brickAt(const Tilemap& map, const DestroyMap& breaks, glm::vec2 p) {
+    const glm::ivec2 cell = map.WorldToCell({p.x, p.y, 0.0f});
+    if (!map.HasTile(cell) || map.GetColliderType(cell) == ColliderType::None) return std::nullopt;
+    const auto id = static_cast<int>(map.GetTile(cell));
+    if (std::find(breaks.unbreakable.begin(), breaks.unbreakable.end(), id) != breaks.unbreakable.end())
+        return std::nullopt;
+    const glm::vec3 centre = map.GetCellCenterWorld(cell);
+    return glm::vec2(centre.x, centre.y);
+}
+
+void probeBrick(Scene& scene, Senses& senses) {
+    for (GameObject* o : scene.objects()) {
+        const auto* breaks = o->activeInHierarchy() ? o->GetComponent<DestroyMap>() : nullptr;
+        const auto* map = breaks ? o->GetComponent<Tilemap>() : nullptr;
+        if (!map) continue;
+        for (int s = 0; s < 2; ++s) {
+            const float dir = s == 0 ? -1.0f : 1.0f;
+            std::vector<glm::vec2>& seen = senses.bricks[s];
+            for (glm::vec2 probe : kBrickProbes) {
+                const auto brick = brickAt(*map, *breaks, senses.me + glm::vec2(dir * probe.x, probe.y));
+                if (brick && std::find(seen.begin(), seen.end(), *brick) == seen.end())
+                    seen.push_back(*brick);
+            }
+        }
+    }
 }
 
 void probeTerrain(Scene& scene, Senses& senses, LayerMask floor) {
@@ -117,6 +156,7 @@ Senses look(Scene& scene) {
         }
     }
     probeTerrain(scene, senses, floor);
+    probeBrick(scene, senses);
     return senses;
 }
 

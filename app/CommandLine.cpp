@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -41,6 +43,31 @@ std::uint32_t runCount(const std::string& text) {
     return value;
 }
 
+// "0,120,600": run seconds, each 0 or more, in the order given, each in a second of its own (the
+// pictures are named by the whole second).
+std::vector<float> shotTimes(const std::string& text) {
+    const auto refuse = [&](const std::string& why) {
+        return UsageError("--screenshot-at expects run seconds separated by commas, such as 0,120,600; " +
+                          why + " in \"" + text + "\"");
+    };
+    std::vector<float> times;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t comma = std::min(text.find(',', from), text.size());
+        const std::string item = text.substr(from, comma - from);
+        float value = 0.0f;
+        const auto [end, error] = compat::fromChars(item.data(), item.data() + item.size(), value);
+        if (item.empty() || error != std::errc() || end != item.data() + item.size() ||
+            !std::isfinite(value) || value < 0.0f)
+            throw refuse("\"" + item + "\" is not a number of seconds from 0 up");
+        if (!times.empty() && std::floor(value) <= std::floor(times.back()))
+            throw refuse("\"" + item + "\" does not come a second or more after the time before it");
+        times.push_back(value);
+        if (comma == text.size()) return times;
+        from = comma + 1;
+    }
+}
+
 } // namespace
 
 std::filesystem::path bundledScene() {
@@ -52,10 +79,13 @@ const char* usageText() {
            "  hexgun                          play the bundled scene in a window\n"
            "  hexgun --scene PATH             play another scene\n"
            "  hexgun headless [--seconds S] [--frame-time DT] [--seed N] [--bot idle|random|play]\n"
-           "                  [--scene PATH] [--screenshot FILE.png] [--runs N]\n"
+           "                  [--scene PATH] [--screenshot FILE.png [--screenshot-at T1,T2,...]]\n"
+           "                  [--runs N]\n"
            "                                  run without a window; print one JSON summary line\n"
            "                                  (with --runs, one per seed from --seed on and the\n"
-           "                                  balance report)\n"
+           "                                  balance report; with --screenshot-at, a picture at\n"
+           "                                  each of those run seconds, FILE_0120.png, instead\n"
+           "                                  of one at the end)\n"
            "  hexgun scenario FILE.json       run a scripted scenario; print one JSON line per dump\n";
 }
 
@@ -101,6 +131,8 @@ Command parseCommandLine(const std::vector<std::string>& args) {
             command.headless.runs = runCount(value());
         } else if (headless && flag == "--screenshot") {
             command.headless.screenshot = value();
+        } else if (headless && flag == "--screenshot-at") {
+            command.headless.screenshotAt = shotTimes(value());
         } else {
             throw UsageError("unknown argument \"" + flag + "\"");
         }
@@ -108,6 +140,13 @@ Command parseCommandLine(const std::vector<std::string>& args) {
     if (command.headless.runs > 1 && !command.headless.screenshot.empty())
         throw UsageError("--screenshot takes a single run, not --runs " +
                          std::to_string(command.headless.runs));
+    if (!command.headless.screenshotAt.empty() && command.headless.screenshot.empty())
+        throw UsageError("--screenshot-at needs --screenshot FILE.png to name its pictures after");
+    if (!command.headless.screenshotAt.empty() &&
+        command.headless.screenshotAt.back() > command.headless.seconds)
+        throw UsageError("--screenshot-at " + nlohmann::json(command.headless.screenshotAt.back()).dump() +
+                         " lies past the run's end (--seconds " +
+                         nlohmann::json(command.headless.seconds).dump() + ")");
     const double frames = static_cast<double>(command.headless.seconds) / command.headless.frameTime;
     if (headless && frames > kMostHeadlessFrames)
         throw UsageError("--seconds / --frame-time asks for " + nlohmann::json(frames).dump() +

@@ -21,6 +21,14 @@ namespace hex {
 
 namespace {
 
+// Writes a picture of the scene as it stands; returns the file's name for the summary.
+std::string takeShot([[maybe_unused]] Scene& scene, const std::filesystem::path& file) {
+#ifdef HEXGUN_WITH_SDL
+    sdl::saveScreenshot(scene, file);
+#endif
+    return file.string();
+}
+
 // Plays one seed; returns its tally and writes its summary line's fields into `summary`.
 RunTally playOne(const HeadlessOptions& options, std::uint32_t seed, nlohmann::json& summary) {
     SceneLoader loader(gameTypes());
@@ -33,6 +41,8 @@ RunTally playOne(const HeadlessOptions& options, std::uint32_t seed, nlohmann::j
     std::vector<double> frameMicros;
     frameMicros.reserve(static_cast<std::size_t>(std::max(frames, 0L)));
     long played = 0;
+    std::size_t nextShot = 0;
+    nlohmann::json shots = nlohmann::json::array();
     while (played < frames && !tally.won) {
         bot.drive(*scene);
         const auto begin = std::chrono::steady_clock::now();
@@ -40,7 +50,12 @@ RunTally playOne(const HeadlessOptions& options, std::uint32_t seed, nlohmann::j
         frameMicros.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
         ++played;
-        tally.observe(*scene, static_cast<float>(static_cast<double>(played) * options.frameTime));
+        const auto elapsed = static_cast<float>(static_cast<double>(played) * options.frameTime);
+        tally.observe(*scene, elapsed);
+        for (; nextShot < options.screenshotAt.size() && options.screenshotAt[nextShot] <= elapsed;
+             ++nextShot)
+            shots.push_back(
+                takeShot(*scene, timedShotPath(options.screenshot, options.screenshotAt[nextShot])));
     }
     std::sort(frameMicros.begin(), frameMicros.end());
     const double median = frameMicros.empty() ? 0.0 : frameMicros[frameMicros.size() / 2];
@@ -63,16 +78,22 @@ RunTally playOne(const HeadlessOptions& options, std::uint32_t seed, nlohmann::j
     summary["frameMicrosP99"] = std::round(p99 * 10) / 10;
     if (GameObject* player = scene->find("Player"))
         summary["playerPosition"] = FieldCodec<glm::vec3>::write(player->transform().position());
-#ifdef HEXGUN_WITH_SDL
-    if (!options.screenshot.empty()) {
-        sdl::saveScreenshot(*scene, options.screenshot);
-        summary["screenshot"] = options.screenshot.string();
-    }
-#endif
+    if (!options.screenshotAt.empty())
+        summary["screenshots"] = shots; // the times past a run that ended early are missing
+    else if (!options.screenshot.empty())
+        summary["screenshot"] = takeShot(*scene, options.screenshot);
     return tally;
 }
 
 } // namespace
+
+std::filesystem::path timedShotPath(const std::filesystem::path& base, float seconds) {
+    std::string stamp = std::to_string(static_cast<long>(seconds));
+    if (stamp.size() < 4) stamp.insert(0, 4 - stamp.size(), '0');
+    std::filesystem::path file = base;
+    file.replace_filename(base.stem().string() + "_" + stamp + base.extension().string());
+    return file;
+}
 
 void runHeadless(const HeadlessOptions& options, std::ostream& out) {
 #ifndef HEXGUN_WITH_SDL

@@ -71,6 +71,10 @@ void RunTally::observe(Scene& scene, float elapsed) {
         seenObjects_ = 0; // a reloaded scene may hold as many objects as the last one
         havePlayer_ = false;
     }
+    // Before looking again: the boss's health removes it in the very frame it reaches 0, so a
+    // watched boss that is gone (without a restart) was killed, its 0 never seen.
+    for (const Ref<BossHealth>& boss : bosses_)
+        if (!boss || boss->heal <= 0.0f) bossFell = true;
     if (scene.objects().size() != seenObjects_) rescan(scene);
     for (Watched& w : enemies_) {
         GameObject* object = w.object.get();
@@ -84,12 +88,13 @@ void RunTally::observe(Scene& scene, float elapsed) {
         if (!zone) continue;
         if (z.wasRunning && !zone->running()) {
             ++challengesWon;
-            if (zone->kind == 1) won = true;
+            if (zone->kind == 1 && !won) {
+                won = true;
+                wonAt = elapsed;
+            }
         }
         z.wasRunning = zone->running();
     }
-    for (const Ref<BossHealth>& boss : bosses_)
-        if (boss && boss->heal <= 0.0f) bossFell = true;
     if (GameObject* clock = scene.find("TimeLevel"))
         if (const auto* level = clock->GetComponent<TimeLevelCtrl>())
             difficultyReached = std::max(difficultyReached, level->timeLevel);

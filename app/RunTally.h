@@ -6,7 +6,8 @@
 // game already keeps, so the game itself counts nothing for it: an enemy that left play with its
 // health at or below 0 died; each new time of the witch's last accepted hit is one hit; money
 // earned is the sum of the stat sheet's rises (spending and restarts do not take it back); a
-// restart of the scene before the win is a death; a challenge that stops running without a restart was won.
+// restart of the scene before the win is a death; a challenge that stops running without a restart was won;
+// a boss whose health reached 0, or that left the scene without a restart, fell.
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct RunTally {
     std::vector<float> deathX;     // where she stood the frame before
     std::int64_t challengesWon = 0;
     bool won = false;          // the boss challenge was outlasted
+    float wonAt = 0.0f;        // when, seconds since the start of the run
     bool bossFell = false;     // the boss's health reached 0
     std::vector<float> stuckX; // each place she stood still for kStuckSeconds
     float played = 0.0f;       // seconds of the run observed so far

@@ -1,10 +1,12 @@
 // The playing bot's decisions from what it sees: walls and gaps are jumped, round-topped enemies
 // stomped and sharp ones kept away from, only visible enemies fired at, groups bombed (the skill
 // stick pushed, then let go), things used when it stands on them and can pay, the boss saved for
-// last, and a bot that does not move tries another way.
+// last, brick in the way dug through (not jumped at) for a while, and a bot that does not move
+// tries another way and gives up on a goal it cannot reach.
 #include <functional>
 #include <random>
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include "app/BotPlan.h"
@@ -208,6 +210,86 @@ TEST(BotPlan, ABotThatDoesNotMoveTurnsRoundThenJumpsThenDigs) {
     }
     EXPECT_TRUE(jumped);
     EXPECT_TRUE(dug);
+}
+
+// Brick ahead and over her head: she stands back from it and shoots each cell in turn instead
+// of jumping at it (a brick ceiling keeps her from jumping the step beyond), bombs it when that
+// takes long, and gives up for another way once digging has lasted too long.
+TEST(BotPlan, BrickInTheWayIsDugCellByCellThenGivenUp) {
+    Senses senses = standing();
+    senses.wallAhead[1] = true;
+    const glm::vec2 ahead = senses.me + glm::vec2(2.1f, -0.2f), overhead = senses.me + glm::vec2(0.0f, 1.3f);
+    senses.bricks[1] = {ahead, overhead};
+    BotPlan plan(kFrame);
+    std::mt19937 rng(7);
+    bool atAhead = false, atOverhead = false, bombed = false;
+    int jumps = 0;
+    for (int i = 0; i < static_cast<int>(10.0f / kFrame); ++i) {
+        const BotIntent intent = plan.decide(senses, rng);
+        ASSERT_EQ(intent.run, 0.0f) << "frame " << i << ": at firing distance it stands";
+        jumps += intent.jump ? 1 : 0;
+        const glm::vec2 gun = senses.me + glm::vec2(0.0f, 0.1f);
+        const auto towards = [&](glm::vec2 p) {
+            const glm::vec2 d = glm::normalize(p - gun);
+            return glm::length(intent.aim - d) < 1e-4f;
+        };
+        atAhead = atAhead || towards(ahead);
+        atOverhead = atOverhead || towards(overhead);
+        bombed = bombed || (intent.skill.x > 0.0f && intent.skill.y > 0.0f);
+    }
+    // Jumping at a wall is a jump every 0.35 s, some thirty in 10 s; a few on a whim are no matter.
+    EXPECT_LT(jumps, 8) << "brick is dug, not jumped at";
+    EXPECT_TRUE(atAhead);
+    EXPECT_TRUE(atOverhead);
+    EXPECT_TRUE(bombed);
+    bool turned = false;
+    for (int i = 0; i < static_cast<int>(20.0f / kFrame) && !turned; ++i)
+        turned = plan.decide(senses, rng).run < 0.0f;
+    EXPECT_TRUE(turned) << "dug for 30 s without getting through and never tried another way";
+}
+
+// Her shots start a gun's length out: from right against the brick they would start inside it
+// and break nothing, so she steps back to fire, and in again from too far.
+struct DigStanceCase {
+    const char* name;
+    float face; // from her middle to the brick's near face
+    float run;
+};
+
+class BotPlanDigStance : public ::testing::TestWithParam<DigStanceCase> {};
+
+TEST_P(BotPlanDigStance, KeepsAGunsLengthFromTheBrick) {
+    Senses senses = standing();
+    senses.wallAhead[1] = true;
+    senses.bricks[1] = {senses.me + glm::vec2(GetParam().face + 0.5f, 0.0f)};
+    BotPlan plan(kFrame);
+    std::mt19937 rng(7);
+    EXPECT_EQ(plan.decide(senses, rng).run, GetParam().run);
+}
+
+INSTANTIATE_TEST_SUITE_P(BotPlan, BotPlanDigStance,
+                         ::testing::Values(DigStanceCase{"AgainstItStepsBack", 0.4f, -1.0f},
+                                           DigStanceCase{"AtFiringDistanceStands", 1.6f, 0.0f},
+                                           DigStanceCase{"TooFarStepsIn", 2.4f, 1.0f}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// A box it heads for behind a wall: once stuck there it turns round and leaves that box alone
+// for a while, even from afar, instead of running back into the same wall.
+TEST(BotPlan, AGoalItGotStuckOnIsLeftAlone) {
+    Senses senses = standing();
+    senses.money = 100;
+    senses.wallAhead[1] = true;
+    senses.uses.push_back({UseKind::Box, senses.me + glm::vec2(12.0f, 0.0f), 30});
+    BotPlan plan(kFrame);
+    std::mt19937 rng(7);
+    for (int i = 0; i < static_cast<int>(9.5f / kFrame); ++i)
+        ASSERT_EQ(plan.decide(senses, rng).run, 1.0f) << "frame " << i;
+    for (int i = 0; i < static_cast<int>(1.0f / kFrame); ++i)
+        plan.decide(senses, rng);
+    senses.wallAhead[1] = false;
+    for (int i = 0; i < static_cast<int>(20.0f / kFrame); ++i)
+        ASSERT_EQ(plan.decide(senses, rng).run, -1.0f)
+            << "frame " << i << ": back to the box it could not reach";
 }
 
 TEST(BotPlan, InARunningChallengeItPacesToAndFro) {

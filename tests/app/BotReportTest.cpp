@@ -1,5 +1,6 @@
 // The balance report over many runs: the median run length (to the first death, or the whole
-// run), the win rate, deaths counted by stretch of the level and the runs that got stuck.
+// run), the win rate and the median time of the wins, the runs with a death, deaths counted by
+// stretch of the level and the runs that got stuck.
 #include <gtest/gtest.h>
 
 #include "app/BotReport.h"
@@ -13,6 +14,7 @@ RunTally ran(float played, std::vector<float> deaths = {}, std::vector<float> wh
     t.deathTimes = std::move(deaths);
     t.deathX = std::move(where);
     t.won = won;
+    t.wonAt = won ? played : 0.0f; // a won run ends at its win
     return t;
 }
 
@@ -57,6 +59,17 @@ TEST(BotReport, DeathsAreBucketedLeftToRightAndStuckRunsSayWhere) {
     EXPECT_EQ(report["stuckRuns"], 1);
     EXPECT_EQ(report["stuck"].dump(), R"([{"seed":8,"x":[140.0]}])");
     EXPECT_DOUBLE_EQ(report["winRate"].get<double>(), 0.33);
+}
+
+// Only the won runs have a win time: a run that died and then won counts from its start.
+TEST(BotReport, TheMedianWinTimeIsTakenOverTheWonRunsOnly) {
+    const auto report = balanceReport({{1, ran(700, {}, {}, true)},
+                                       {2, ran(1200, {300}, {50})},
+                                       {3, ran(1100, {400}, {60}, true)},
+                                       {4, ran(650, {}, {}, true)}});
+    EXPECT_DOUBLE_EQ(report["medianWinTime"].get<double>(), 700.0);
+    EXPECT_EQ(report["runsWithADeath"], 2);
+    EXPECT_DOUBLE_EQ(balanceReport({{1, ran(1200)}})["medianWinTime"].get<double>(), 0.0) << "no wins";
 }
 
 TEST(BotReport, DeathsLeftOfTheOriginFallInTheirOwnStretch) {

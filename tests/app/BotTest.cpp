@@ -1,6 +1,6 @@
 // The playing bot on the sandbox, what it sees there, the run tally it is judged by, and `--runs` on the
-// command line: the bot takes upgrades, buys a box and kills; deaths, challenges and standing still are
-// counted where and when they happen; a seed replays the same lines.
+// command line: the bot takes upgrades, buys a box and kills; deaths, challenges, the boss's fall and
+// standing still are counted where and when they happen; a seed replays the same lines.
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
 #include "app/RunTally.h"
+#include "bosses/BossHealth.h"
 #include "platform/core/Scene.h"
 #include "player/PlayerHealth.h"
 #include "progression/BuffObj.h"
@@ -85,6 +86,7 @@ TEST(PlayingBot, WakesTheDormantTurretAndOutlastsTheBossOnTheSandbox) {
         run.play(1.0f);
     EXPECT_EQ(run.count<Pao>(dormant), 0);
     EXPECT_TRUE(run.tally.won);
+    EXPECT_NEAR(run.tally.wonAt, run.tally.played, 1.0f) << "the win is when the run stopped";
     EXPECT_GE(run.tally.challengesWon, 2);
     // The win panel's button starts a new run; that restart is no death.
     const std::size_t deaths = run.tally.deathTimes.size();
@@ -157,6 +159,25 @@ TEST(RunTally, StandingStillForHalfAMinuteIsStuckOnceWithWhere) {
     EXPECT_EQ(run.tally.stuckX.size(), 1u); // still the same place
 }
 
+// The boss's health removes it in the frame it reaches 0, before the tally looks: a boss gone
+// from the scene without a restart is a boss that fell.
+TEST(RunTally, ABossRemovedByItsHealthFell) {
+    SandboxRun run(BotKind::Idle, 1);
+    run.play(1.0f);
+    BossHealth* boss = nullptr;
+    for (GameObject* o : run.scene->objects())
+        if (auto* health = o->GetComponent<BossHealth>()) boss = health;
+    ASSERT_NE(boss, nullptr) << "the sandbox has a boss";
+    const ObjectRef bossObject(&boss->gameObject());
+    boss->gameObject().SetActive(true);
+    run.play(1.0f);
+    EXPECT_FALSE(run.tally.bossFell);
+    boss->heal = -5.0f; // a bullet's hit takes it past 0
+    run.play(kFrame);
+    ASSERT_FALSE(bossObject) << "the boss's health removes it below 0";
+    EXPECT_TRUE(run.tally.bossFell);
+}
+
 struct RunsCase {
     const char* name;
     std::vector<std::string> args;
@@ -214,7 +235,7 @@ TEST(CommandLine, RunsPlayOneSeedALineThenTheReportAndReplayExactly) {
     EXPECT_EQ(first[0]["seed"], 5);
     EXPECT_EQ(first[1]["seed"], 6);
     for (const char* field : {"kills", "level", "moneyEarned", "hitsTaken", "deaths", "deathTimes",
-                              "challengesWon", "won", "bossFell", "runLength", "stuckX"})
+                              "challengesWon", "won", "wonAt", "bossFell", "runLength", "stuckX"})
         EXPECT_TRUE(first[0].contains(field)) << field;
     EXPECT_EQ(first[2]["mode"], "balance");
     EXPECT_EQ(first[2]["runs"], 2);

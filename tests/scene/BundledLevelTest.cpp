@@ -1,7 +1,9 @@
 // The bundled scene, scene/scene0.json, over its Tiled level: the objects the game looks up by
 // name, the wave spawner's ten groups and its ring of wave points, the box candidate points, the
-// challenge and climb zones and the turrets a designer places in the level's object layers. An
-// edit in the editor that loses one of them fails here with its name.
+// challenge and climb zones and the turrets a designer places in the level's object layers, and
+// the lair: the boss challenge lies behind gates that only the survival challenges open. An edit
+// in the editor that loses one of them fails here with its name.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "platform/core/Scene.h"
 #include "platform/media/Camera.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/serial/SceneLoader.h"
 #include "platform/tilemap/Tilemap.h"
 #include "progression/BoxCreator.h"
@@ -169,6 +172,120 @@ TEST_F(BundledLevel, EveryWavePointStandsOnTheGroundWithAnotherInTheRing) {
             ring = ring || (d > kRingNear && d < kRingFar);
         }
         EXPECT_TRUE(ring) << "no wave point 60-80 units from " << a->gameObject().path();
+    }
+}
+
+// A ring wave makes its full first size of attempts (4: one less than the candidates when they
+// are fewer) wherever the witch stands: at every wave point, challenge and the start, at least
+// four wave points lie in the ring. Narrow stretches near the level's ends are where it fails.
+TEST_F(BundledLevel, ARingWaveFindsItsFirstSizeOfPointsWhereverTheWitchStands) {
+    constexpr int kFirstWaveSize = 4;
+    const auto& points = find("/Level/Waves")->transform().children();
+    std::vector<GameObject*> places;
+    for (Transform* a : points)
+        places.push_back(&a->gameObject());
+    for (Challenge* c : every<Challenge>())
+        places.push_back(c->ownerObject());
+    places.push_back(find("/Player"));
+    for (GameObject* place : places) {
+        int inRing = 0;
+        for (Transform* b : points) {
+            const float d = glm::distance(place->transform().position(), b->position());
+            inRing += d > kRingNear && d < kRingFar ? 1 : 0;
+        }
+        EXPECT_GE(inRing, kFirstWaveSize) << "from " << place->path();
+    }
+}
+
+// The boss challenge opens last: survival challenges whose floor is a gate, a solid that stands
+// on the ground and reaches the top of the level (no jump clears it), between the start and the
+// boss challenge, each challenge on the near side of the gate it opens.
+TEST_F(BundledLevel, TheBossChallengeLiesBehindGatesTheSurvivalChallengesOpen) {
+    const CellBounds cells = level().cellBounds();
+    const Challenge* boss = nullptr;
+    std::vector<const Challenge*> survival;
+    for (Challenge* c : every<Challenge>()) {
+        if (c->kind == 1)
+            boss = c;
+        else
+            survival.push_back(c);
+    }
+    ASSERT_NE(boss, nullptr);
+    const float bossX = boss->ownerObject()->transform().position().x;
+    const float startX = find("/Player")->transform().position().x;
+    int gates = 0;
+    for (const Challenge* c : survival) {
+        ASSERT_TRUE(c->floor) << c->ownerObject()->path() << ": no floor";
+        const GameObject& floor = *c->floor.get();
+        const auto* box = floor.GetComponent<BoxCollider2D>();
+        ASSERT_NE(box, nullptr) << floor.path();
+        const glm::vec3 at = floor.transform().position();
+        const float bottom = at.y + box->offset.y - box->size.y / 2.0f;
+        const float top = at.y + box->offset.y + box->size.y / 2.0f;
+        if (top < static_cast<float>(cells.max.y)) continue; // a trapdoor, not a gate
+        ++gates;
+        const float x = at.x + box->offset.x;
+        EXPECT_GT(x, startX) << floor.path() << " is no gate between the start and the boss";
+        EXPECT_LT(x, bossX) << floor.path() << " is no gate between the start and the boss";
+        EXPECT_TRUE(level().GetColliderType(level().WorldToCell({x, bottom - 0.5f, 0.0f})) !=
+                    ColliderType::None)
+            << floor.path() << " does not stand on the ground: walkers and the witch pass under it";
+        EXPECT_FALSE(c->ownerObject()->transform().position().x > x)
+            << c->ownerObject()->path() << " stands behind the gate it opens";
+    }
+    EXPECT_GE(gates, 1) << "nothing keeps the witch from the boss challenge";
+}
+
+// Walkers chase the witch along the ground and only get up a wall inside a climb zone (tag
+// "Spider"). Walking the level's ground as a walker does, both ways between the start and the
+// lair's gates (trapdoors shut, brick standing), every wall it meets has a climb zone in front of
+// it, at its feet: none piles up behind a wall for the rest of the run.
+TEST_F(BundledLevel, EveryWallAWalkerMeetsHasAClimbZoneAtItsFoot) {
+    const LayerMask floor = Physics2D::GetMask(*scene_, {"Floor"});
+    std::vector<Collider2D*> hits;
+    auto solid = [&](int x, int y) {
+        Physics2D::OverlapCircleAll(*scene_, {x + 0.5f, y + 0.5f}, 0.25f, floor, hits);
+        return !hits.empty();
+    };
+    std::vector<std::pair<glm::vec2, glm::vec2>> zones; // world boxes, min and max
+    for (GameObject* o : all())
+        if (o->compareTag("Spider"))
+            if (const auto* box = o->GetComponent<BoxCollider2D>()) {
+                const glm::vec2 c = glm::vec2(o->transform().position()) + box->offset;
+                zones.push_back({c - box->size / 2.0f, c + box->size / 2.0f});
+            }
+    auto climbable = [&](glm::vec2 p) {
+        for (const auto& [low, high] : zones)
+            if (p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y) return true;
+        return false;
+    };
+    float gateX = static_cast<float>(level().cellBounds().max.x);
+    for (Challenge* c : every<Challenge>())
+        if (c->kind == 0 && c->floor && c->floor->GetComponent<BoxCollider2D>()->size.y > 20.0f)
+            gateX = std::min(gateX, c->floor->transform().position().x);
+    const int west = static_cast<int>(find("/Player")->transform().position().x);
+    const int east = static_cast<int>(gateX) - 1;
+    for (const int step : {1, -1}) {
+        int x = step > 0 ? west : east;
+        int y = level().WorldToCell(find("/Player")->transform().position()).y;
+        while (solid(x, y))
+            ++y;
+        while (!solid(x, y - 1))
+            --y;
+        for (; step > 0 ? x < east : x > west; x += step) {
+            const int next = x + step;
+            if (!solid(next, y)) {
+                while (!solid(next, y - 1))
+                    --y; // drops down: chase mode walks off edges
+                continue;
+            }
+            // A wall: the walker stands in the cell at its foot, pressed against it.
+            const glm::vec2 foot(step > 0 ? next - 0.25f : next + 1.25f, y + 0.5f);
+            EXPECT_TRUE(climbable(foot)) << "no climb zone at the foot of the wall at x " << next << ", y "
+                                         << y << " for walkers going " << (step > 0 ? "east" : "west");
+            while (solid(next, y))
+                ++y;
+        }
     }
 }
 
