@@ -13,7 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/support/AllocationCounter.h"
+#include "platform/alloc/AllocationCounter.h"
 
 namespace hex {
 namespace {
@@ -78,7 +78,7 @@ void buildLevel(Level& level) {
 }
 
 void reportAllocations(benchmark::State& state, long before) {
-    state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(bench::heapAllocations() - before),
+    state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(heapAllocations() - before),
                                                        benchmark::Counter::kAvgIterations);
 }
 
@@ -87,7 +87,7 @@ void BM_StepSettled(benchmark::State& state) {
     buildLevel(level);
     for (int i = 0; i < 300; ++i)
         level.world.step(kDt);
-    const long before = bench::heapAllocations();
+    const long before = heapAllocations();
     for (auto _ : state) {
         level.world.step(kDt);
         benchmark::DoNotOptimize(level.world.events().data());
@@ -111,7 +111,7 @@ void BM_StepWalking(benchmark::State& state) {
         level.world.step(kDt);
     }
     long stepIndex = 0;
-    const long before = bench::heapAllocations();
+    const long before = heapAllocations();
     for (auto _ : state) {
         const float sign = (stepIndex++ / 50) % 2 == 0 ? 1.0f : -1.0f;
         for (std::size_t b = 0; b < level.bodies.size(); ++b) {

@@ -118,6 +118,8 @@ private:
     void componentEnabled(Component& component);
     void componentDisabled(Component& component);
     void runPendingStarts();
+    // Lists an active component for its Start at the next scan (a no-op once it has started).
+    void queueStart(Component& component);
     void runPhase(std::vector<Component*>& list, void (*ComponentType::*callback)(Component&));
     void physicsStep();
     void flushDestroys();
@@ -133,7 +135,13 @@ private:
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<GameObject*> objects_; // creation order
-    std::vector<Component*> updateList_, fixedList_, pendingStart_;
+    std::vector<Component*> updateList_, fixedList_;
+    // Components to look at for their Start, by creation order (see runPendingStarts).
+    std::vector<Component*> pendingStart_, startsLater_;
+    bool scanning_ = false;
+    std::size_t scanNext_ = 0;      // the scan's next index into pendingStart_
+    std::uint64_t scanOrder_ = 0;   // creation order of the component the scan is starting
+
     std::vector<GameObject*> destroyQueue_;
     std::uint64_t nextOrder_ = 0;
     bool loadRequested_ = false;

@@ -13,9 +13,10 @@ namespace hex {
 static_assert(sizeof(std::uintptr_t) >= 8, "a fixture's user data holds a 32-bit collider id and its flags");
 
 inline constexpr std::uintptr_t kReportOnlyTag = std::uintptr_t{1} << 32;
+inline constexpr std::uintptr_t kStayEventsTag = std::uintptr_t{1} << 33;
 
-inline std::uintptr_t fixtureTag(ColliderId id, bool reportOnly) {
-    return std::uintptr_t{id} | (reportOnly ? kReportOnlyTag : 0);
+inline std::uintptr_t fixtureTag(ColliderId id, bool reportOnly, bool stayEvents) {
+    return std::uintptr_t{id} | (reportOnly ? kReportOnlyTag : 0) | (stayEvents ? kStayEventsTag : 0);
 }
 
 inline ColliderId colliderIdOf(b2Fixture* fixture) {
@@ -24,6 +25,10 @@ inline ColliderId colliderIdOf(b2Fixture* fixture) {
 
 inline bool reportsOnly(b2Fixture* fixture) {
     return (fixture->GetUserData().pointer & kReportOnlyTag) != 0;
+}
+
+inline bool wantsStayEvents(b2Fixture* fixture) {
+    return (fixture->GetUserData().pointer & kStayEventsTag) != 0;
 }
 
 } // namespace hex
