@@ -71,9 +71,10 @@ RunTally playOne(const HeadlessOptions& options, std::uint32_t seed, nlohmann::j
     summary.update(runFields(tally));
     summary["frameMicrosMedian"] = std::round(median * 10) / 10;
     summary["frameMicrosP99"] = std::round(p99 * 10) / 10;
-    summary["allocationsPerFrame"] = steadyFrames ? nlohmann::json(static_cast<double>(steadyAllocations) /
-                                                                   static_cast<double>(steadyFrames))
-                                                  : nlohmann::json(nullptr);
+    summary["allocationsPerFrame"] =
+        steadyFrames
+            ? nlohmann::json(static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames))
+            : nlohmann::json(nullptr);
     if (GameObject* player = scene->find("Player"))
         summary["playerPosition"] = FieldCodec<glm::vec3>::write(player->transform().position());
 #ifdef HEXGUN_WITH_SDL

@@ -8,6 +8,10 @@ namespace hex {
 Scene::Scene(SceneSettings settings, std::uint32_t seed) : settings_(std::move(settings)), random_(seed) {
     clock_.step = toTicks(settings_.physicsStep);
     clock_.maxFrame = toTicks(settings_.maxFrame);
+    // Room for what a busy frame wakes and enables at once, so that play does not grow them.
+    constexpr std::size_t kUsualStarts = 256;
+    pendingStart_.reserve(kUsualStarts);
+    startsLater_.reserve(kUsualStarts);
 }
 
 Scene::~Scene() {
@@ -36,13 +40,16 @@ GameObject& Scene::createObject(std::string name, Transform* parent) {
     object.generation_ = slots_[slot].generation;
     object.transform().setParent(parent);
     objects_.push_back(&object);
+    ++objectsMade_;
     return object;
 }
 
 void Scene::awaken(GameObject& root) {
-    // Collect first: creation callbacks may create more objects, which awaken themselves.
+    // Collect first: creation callbacks may create more objects, which awaken themselves (so
+    // the tree is this call's own; the walk's stack is shared, empty again before any callback).
     std::vector<GameObject*> tree;
-    std::vector<Transform*> stack{&root.transform()};
+    std::vector<Transform*>& stack = walk_;
+    stack.assign(1, &root.transform());
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
@@ -255,7 +262,10 @@ void Scene::teardown(GameObject& root, std::vector<GameObject*>& doomed) {
         root.activeSelf_ = false; // ends the subtree's activity with its deactivation callbacks
         root.refreshActiveInHierarchy(false);
     }
-    std::vector<Transform*> stack{&root.transform()};
+    // Destroy callbacks run inside this walk and may make objects (awaken has a stack of its
+    // own) but never tear one down.
+    std::vector<Transform*>& stack = teardownWalk_;
+    stack.assign(1, &root.transform());
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
@@ -276,12 +286,13 @@ void Scene::teardown(GameObject& root, std::vector<GameObject*>& doomed) {
 
 void Scene::flushDestroys() {
     if (destroyQueue_.empty()) return;
-    std::vector<GameObject*> doomed;
+    std::vector<GameObject*>& doomed = doomed_;
+    doomed.clear();
     // Destroy callbacks may ask for more destroys; take the queue in rounds.
     while (!destroyQueue_.empty()) {
-        std::vector<GameObject*> round;
-        round.swap(destroyQueue_);
-        for (GameObject* object : round)
+        destroyRound_.clear();
+        destroyRound_.swap(destroyQueue_);
+        for (GameObject* object : destroyRound_)
             if (!object->tornDown_) teardown(*object, doomed);
     }
     auto isDoomed = [](Component* c) { return c->destroyed_; };

@@ -100,8 +100,8 @@ private:
 
     Rigidbody2D* rigidbody_ = nullptr;
     BodyId ownBody_ = 0;
-    Pose2D ownBodySeen_;      // the own body's pose after the last push
-    Pose2D ownTransformSeen_; // the transform's pose at that time
+    Pose2D ownBodySeen_;           // the own body's pose after the last push
+    Pose2D ownTransformSeen_;      // the transform's pose at that time
     std::uint64_t ownVersion_ = 0; // the transform's version when ownTransformSeen_ was taken
     ColliderId id_ = kNoCollider;
     ShapeKey key_{};

@@ -56,6 +56,14 @@ ContactEvent makeEvent(ContactKind kind, bool trigger, std::uint64_t key) {
 
 } // namespace
 
+ContactQueue::ContactQueue() {
+    // Room for a crowd's pairs and their events from the start, so play does not grow the lists.
+    constexpr std::size_t kUsualPairs = 1024;
+    pairs_.reserve(kUsualPairs);
+    events_.reserve(kUsualPairs);
+    pending_.reserve(kUsualPairs);
+}
+
 std::vector<ContactQueue::Pair>::iterator ContactQueue::find(std::uint64_t key) {
     return std::lower_bound(pairs_.begin(), pairs_.end(), key,
                             [](const Pair& pair, std::uint64_t k) { return pair.key < k; });

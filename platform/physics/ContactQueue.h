@@ -21,6 +21,8 @@ namespace hex {
 
 class ContactQueue final : public b2ContactListener {
 public:
+    ContactQueue();
+
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
     // A pair with a report-only collider (ColliderDef::reportOnly) touches without a response.

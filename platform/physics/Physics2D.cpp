@@ -34,6 +34,11 @@ BodyConstraints constraintsOf(const Rigidbody2D& body) {
 } // namespace
 
 Physics2D::Physics2D(const SceneSettings& settings) : world_(settings.gravity) {
+    // Room for what a busy frame brings into the world at once (a wave out of its pools).
+    constexpr std::size_t kUsualJoins = 256;
+    pendingBodies_.reserve(kUsualJoins);
+    pendingColliders_.reserve(kUsualJoins);
+    joining_.reserve(kUsualJoins);
     if (settings.layers.size() > static_cast<std::size_t>(kMaxLayers))
         throw std::invalid_argument("Physics2D: " + std::to_string(settings.layers.size()) +
                                     " layers, at most " + std::to_string(kMaxLayers));
@@ -218,7 +223,8 @@ void Physics2D::joinPending() {
     pendingBodies_.clear();
     // A body's mass is spread over all the colliders that join it together.
     // Joining a body takes over colliders below it, which then join too: walk by index.
-    std::vector<Collider2D*> joining;
+    std::vector<Collider2D*>& joining = joining_;
+    joining.clear();
     for (std::size_t i = 0; i < pendingColliders_.size(); ++i) {
         Collider2D* collider = pendingColliders_[i];
         collider->pending_ = false;
@@ -306,6 +312,7 @@ void Physics2D::addToWorld(Collider2D& collider) {
     collider.fields_ = collider.fieldKey();
     collider.material_ = {def.layer, def.isTrigger, def.friction, def.restitution, def.reportOnly};
     owners_[collider.id_] = &collider;
+    ++joins_;
     colliders_.push_back(&collider);
     if (collider.hasLiveShape()) liveShapes_.push_back(&collider);
     if (body) body->colliders_.push_back(&collider);

@@ -69,6 +69,9 @@ public:
     // Brings pending bodies and colliders into the world and refreshes live shapes (tiles), as
     // every step and query does first.
     void sync();
+    // Colliders that have joined the world so far. A collider joins when it is first active (a
+    // pooled copy when first taken out), and joining takes memory.
+    std::uint64_t joins() const { return joins_; }
 
     void simulate(Scene& scene, float stepSeconds) override;
     void dispatchContacts(Scene& scene) override;
@@ -120,12 +123,13 @@ private:
 
     // Declared first: destroyed last, after the tables that name its ids.
     PhysicsWorld world_;
-    std::vector<Rigidbody2D*> bodies_;        // joined, in join order
+    std::vector<Rigidbody2D*> bodies_;                    // joined, in join order
     std::unordered_map<BodyId, Rigidbody2D*> bodyOwners_; // of the joined bodies
-    std::vector<Collider2D*> colliders_;      // joined, in join order
-    std::vector<Collider2D*> liveShapes_;     // joined colliders with hasLiveShape()
-    std::vector<Rigidbody2D*> pendingBodies_; // became active, not joined yet
+    std::vector<Collider2D*> colliders_;                  // joined, in join order
+    std::vector<Collider2D*> liveShapes_;                 // joined colliders with hasLiveShape()
+    std::vector<Rigidbody2D*> pendingBodies_;             // became active, not joined yet
     std::vector<Collider2D*> pendingColliders_;
+    std::vector<Collider2D*> joining_;                   // joinPending's batch, kept for its room
     std::unordered_map<ColliderId, Collider2D*> owners_; // current and retired ids
     struct Retired {
         ColliderId id;
@@ -134,6 +138,7 @@ private:
     };
     std::vector<Retired> retired_;
     std::uint64_t steps_ = 0;
+    std::uint64_t joins_ = 0;
     std::vector<ColliderId> found_; // overlap results, kept to spare an allocation per query
 };
 

@@ -286,7 +286,8 @@ void PhysicsWorld::step(float dt) {
     // Awake now, or fallen asleep during the step (after its last move).
     w.moved.clear();
     for (b2Body* body : w.movers)
-        if (body->IsAwake() && body->IsEnabled()) w.moved.push_back(static_cast<BodyId>(body->GetUserData().pointer));
+        if (body->IsAwake() && body->IsEnabled())
+            w.moved.push_back(static_cast<BodyId>(body->GetUserData().pointer));
     for (b2Body* body : w.awakeBefore)
         if (!body->IsAwake() || !body->IsEnabled())
             w.moved.push_back(static_cast<BodyId>(body->GetUserData().pointer));

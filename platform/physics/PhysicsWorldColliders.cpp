@@ -122,7 +122,8 @@ void PhysicsWorld::setStayEvents(ColliderId id, bool stayEvents) {
     if (c.def.stayEvents == stayEvents) return;
     c.def.stayEvents = stayEvents;
     for (Impl::Piece& piece : c.pieces)
-        if (piece.fixture) piece.fixture->GetUserData().pointer = fixtureTag(id, c.def.reportOnly, stayEvents);
+        if (piece.fixture)
+            piece.fixture->GetUserData().pointer = fixtureTag(id, c.def.reportOnly, stayEvents);
     w.contacts.restay(id, [&w](ColliderId other) {
         const auto it = w.colliders.find(other);
         return it != w.colliders.end() && it->second.def.stayEvents;
