@@ -104,6 +104,7 @@ void ContactQueue::EndContact(b2Contact* contact) {
     if (--it->contacts > 0) return;
     if (holding_) {
         it->held = true;
+        anyHeld_ = true;
         return;
     }
     out().push_back(makeEvent(ContactKind::End, it->trigger, key));
@@ -118,13 +119,16 @@ void ContactQueue::beginStep() {
 }
 
 void ContactQueue::endStep(b2World& world) {
-    for (const Pair& pair : pairs_)
-        if (pair.held && pair.contacts == 0)
-            events_.push_back(makeEvent(ContactKind::End, pair.trigger, pair.key));
-    std::erase_if(pairs_, [](const Pair& pair) { return pair.held && pair.contacts == 0; });
+    if (std::exchange(anyHeld_, false)) {
+        for (const Pair& pair : pairs_)
+            if (pair.held && pair.contacts == 0)
+                events_.push_back(makeEvent(ContactKind::End, pair.trigger, pair.key));
+        std::erase_if(pairs_, [](const Pair& pair) { return pair.held && pair.contacts == 0; });
+    }
 
     // Solid Stays whose points must be worked out from Box2D's contacts this step.
     int unknownPoints = 0;
+    int solidStays = 0;
     for (Pair& pair : pairs_) {
         pair.stayEvent = -1;
         if (pair.fresh || !pair.stays) {
@@ -134,12 +138,15 @@ void ContactQueue::endStep(b2World& world) {
         }
         pair.stayEvent = static_cast<int>(events_.size());
         events_.push_back(makeEvent(ContactKind::Stay, pair.trigger, pair.key));
-        if (!pair.trigger && !pair.asleepPoints) ++unknownPoints;
+        if (pair.trigger) continue;
+        ++solidStays;
+        if (!pair.asleepPoints) ++unknownPoints;
     }
     // Points of a solid Stay come from the first of its touching contacts in Box2D's list, which
     // is in a fixed order for a given history. A contact between two sleeping bodies is passed
     // over while its pair still has the points it had when they fell asleep.
-    for (b2Contact* contact = world.GetContactList(); contact; contact = contact->GetNext()) {
+    for (b2Contact* contact = solidStays ? world.GetContactList() : nullptr; contact;
+         contact = contact->GetNext()) {
         if (!contact->IsTouching() || isTrigger(contact)) continue;
         const bool asleep =
             !contact->GetFixtureA()->GetBody()->IsAwake() && !contact->GetFixtureB()->GetBody()->IsAwake();

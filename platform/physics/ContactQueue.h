@@ -70,6 +70,7 @@ private:
     std::vector<ContactEvent> pending_;
     bool inStep_ = false;
     bool holding_ = false;
+    bool anyHeld_ = false; // a pair was held since the last endStep
 };
 
 } // namespace hex

@@ -21,6 +21,12 @@ bool sameShape(const std::array<float, 6>& a, const std::array<float, 6>& b) {
     return true;
 }
 
+// isActiveAndEnabled() for what has joined the world: a joined component's object is alive, and a
+// destroyed one has left the lists. Inlined: the step asks it of every body and collider.
+bool inPlay(const Component& component) {
+    return component.gameObject().activeInHierarchy();
+}
+
 } // namespace
 
 void Physics2D::simulate(Scene&, float stepSeconds) {
@@ -33,11 +39,11 @@ void Physics2D::simulate(Scene&, float stepSeconds) {
         rebuildBody(*body);
 
     for (Rigidbody2D* body : bodies_)
-        if (body->isActiveAndEnabled()) pushBody(*body, stepSeconds);
+        if (inPlay(*body)) pushBody(*body, stepSeconds);
 
     std::vector<Collider2D*> rejoin;
     for (Collider2D* collider : colliders_) {
-        if (!collider->isActiveAndEnabled()) continue;
+        if (!inPlay(*collider)) continue;
         const Collider2D::Material now{collider->gameObject().layer(), collider->isTrigger,
                                        collider->friction, collider->bounciness, collider->reportOnly};
         if (now != collider->material_) {
@@ -62,8 +68,7 @@ void Physics2D::simulate(Scene&, float stepSeconds) {
     for (const BodyId id : world_.movedBodies())
         if (const auto owner = bodyOwners_.find(id); owner != bodyOwners_.end()) owner->second->moved_ = true;
     for (Rigidbody2D* body : bodies_)
-        if (std::exchange(body->moved_, false) && body->appliedType_ != BodyType2D::Static &&
-            body->isActiveAndEnabled())
+        if (std::exchange(body->moved_, false) && body->appliedType_ != BodyType2D::Static && inPlay(*body))
             pullBody(*body);
 }
 
