@@ -12,6 +12,7 @@
 #include "app/BotReport.h"
 #include "app/GameSetup.h"
 #include "app/RunTally.h"
+#include "platform/alloc/AllocationCounter.h"
 #include "platform/serial/Codecs.h"
 #ifdef HEXGUN_WITH_SDL
 #include "platform/sdl/Screenshot.h"
@@ -43,10 +44,19 @@ RunTally playOne(const HeadlessOptions& options, std::uint32_t seed, nlohmann::j
     long played = 0;
     std::size_t nextShot = 0;
     nlohmann::json shots = nlohmann::json::array();
+    // Heap allocations of the frames that begin after the first 20 s of game time (steady play).
+    constexpr float kAllocationWarmUp = 20.0f;
+    long steadyFrames = 0, steadyAllocations = 0;
     while (played < frames && !tally.won) {
         bot.drive(*scene);
+        const bool steady = scene->time() >= kAllocationWarmUp;
+        const long allocationsBefore = heapAllocations();
         const auto begin = std::chrono::steady_clock::now();
         runFrame(*scene, *file, options.frameTime);
+        if (steady) {
+            steadyAllocations += heapAllocations() - allocationsBefore;
+            ++steadyFrames;
+        }
         frameMicros.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
         ++played;
@@ -76,6 +86,10 @@ RunTally playOne(const HeadlessOptions& options, std::uint32_t seed, nlohmann::j
     summary.update(runFields(tally));
     summary["frameMicrosMedian"] = std::round(median * 10) / 10;
     summary["frameMicrosP99"] = std::round(p99 * 10) / 10;
+    summary["allocationsPerFrame"] =
+        steadyFrames
+            ? nlohmann::json(static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames))
+            : nlohmann::json(nullptr);
     if (GameObject* player = scene->find("Player"))
         summary["playerPosition"] = FieldCodec<glm::vec3>::write(player->transform().position());
     if (!options.screenshotAt.empty())

@@ -22,7 +22,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
-#include "bench/support/AllocationCounter.h"
+#include "platform/alloc/AllocationCounter.h"
 
 #include "app/GameSetup.h"
 #include "enemies/Enemy.h"

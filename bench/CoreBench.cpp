@@ -2,7 +2,7 @@
 // allocations of a steady frame (the goal is none).
 #include <benchmark/benchmark.h>
 
-#include "bench/support/AllocationCounter.h"
+#include "platform/alloc/AllocationCounter.h"
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Scene.h"

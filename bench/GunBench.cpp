@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/support/AllocationCounter.h"
+#include "platform/alloc/AllocationCounter.h"
 
 #include "app/GameSetup.h"
 #include "platform/input/Input.h"

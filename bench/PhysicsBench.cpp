@@ -1,6 +1,15 @@
-// The physics components at the scale of a level: one physics step of 300 walking dynamic
-// bodies over a 400 x 100 tile level (through Scene::frame, so the pose push and pull and the
-// contact dispatch are counted), and batches of game-code queries against that scene.
+// The physics components at the scale of a level: one physics step of 300 dynamic bodies over a
+// 400 x 100 tile level (through Scene::frame, so the pose push and pull and the contact dispatch
+// are counted) while they walk and while they sleep, each next to raw Box2D stepping the same
+// world built by hand in the same run; and batches of game-code queries against that scene.
+//
+// Counters of the step benchmarks (microseconds per step): frameUs (the scene's frame), box2dUs
+// (b2World::Step within it, by Box2D's own timer), overBox2d ((frame - Box2D) / Box2D: the scene's
+// own work against the step, the goal being at most 0.5), rawStepUs and rawBox2dUs (the hand-built
+// world: a whole step, and b2World::Step by the same timer).
+#include <box2d/box2d.h>
+
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -15,6 +24,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/serial/Describe.h"
+#include "platform/tilemap/ChunkOutline.h"
 #include "platform/tilemap/Tilemap.h"
 #include "platform/tilemap/TilemapCollider2D.h"
 #include "tests/physics/TiledLevel.h"
@@ -59,10 +69,16 @@ std::vector<std::string> levelRows() {
     return rows;
 }
 
+constexpr float kStep = 0.02f;
+constexpr int kBodies = 300;
+constexpr glm::vec2 kBoxSize{0.8f, 0.8f};
+constexpr int kSettleFrames = 150; // landed (and, without walkers, asleep: Box2D waits 0.5 s)
+
 struct Level {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "hexgun-physics-bench";
     Scene scene{settings()};
     std::mt19937 random{7};
+    std::vector<glm::vec2> starts; // where the bodies were put
 
     static SceneSettings settings() {
         SceneSettings s;
@@ -71,7 +87,7 @@ struct Level {
         return s;
     }
 
-    Level() {
+    explicit Level(bool walking = true) {
         scene.addSystem(std::make_unique<Physics2D>(scene.settings()));
         GameObject& level = scene.createObject("Level");
         level.setLayer(1);
@@ -82,29 +98,118 @@ struct Level {
         scene.awaken(level);
 
         std::uniform_real_distribution<float> x(2.0f, 398.0f), y(16.0f, 30.0f);
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < kBodies; ++i) {
             GameObject& o = scene.createObject("Walker");
             o.setLayer(2);
-            o.transform().setLocalPosition({x(random), y(random), 0.0f});
+            starts.push_back({x(random), y(random)});
+            o.transform().setLocalPosition({starts.back(), 0.0f});
             auto* body = o.AddComponent<Rigidbody2D>();
             body->freezeRotation = true;
-            o.AddComponent<BoxCollider2D>()->size = {0.8f, 0.8f};
-            o.AddComponent<Walker>();
+            o.AddComponent<BoxCollider2D>()->size = kBoxSize;
+            if (walking) o.AddComponent<Walker>();
             scene.awaken(o);
         }
-        for (int i = 0; i < 150; ++i)
-            scene.frame(0.02f); // landed and walking
+        for (int i = 0; i < kSettleFrames; ++i)
+            scene.frame(kStep);
     }
     ~Level() { std::filesystem::remove_all(dir); }
 };
 
-void BM_StepWalkersOverTileLevel(benchmark::State& state) {
-    Level level;
-    for (auto _ : state)
-        level.scene.frame(0.02f);
-    state.SetItemsProcessed(state.iterations());
+// The same level built straight on Box2D: the tile map's chunk outlines as chain loops on one
+// static body (the map sits at the origin), the bodies as fixed-rotation boxes of the same mass,
+// friction and filter, walking by the Walker's rule. What a hand-written game would step.
+struct RawLevel {
+    b2World world{b2Vec2(0.0f, -9.81f)};
+    std::vector<b2Body*> bodies;
+    bool walking;
+    float speed = 3.0f, turnIn = 2.0f;
+
+    RawLevel(const Level& level, bool walk) : walking(walk) {
+        const glm::vec2 gravity = level.scene.settings().gravity;
+        world.SetGravity({gravity.x, gravity.y});
+        constexpr std::uint16_t kFloorBit = 1u << 1, kEnemyBit = 1u << 2;
+        constexpr float kFriction = 0.4f; // Collider2D's default, on both sides
+
+        b2BodyDef groundDef;
+        b2Body* ground = world.CreateBody(&groundDef);
+        const TileGrid& grid = level.scene.find("Level")->GetComponent<Tilemap>()->grid();
+        const glm::ivec2 chunks = grid.chunkCount();
+        for (int cy = 0; cy < chunks.y; ++cy)
+            for (int cx = 0; cx < chunks.x; ++cx)
+                for (const OutlineLoop& loop : buildChunkOutline(grid, {cx, cy})) {
+                    std::vector<b2Vec2> points;
+                    for (glm::vec2 p : loop)
+                        points.push_back({p.x, p.y});
+                    b2ChainShape chain;
+                    chain.CreateLoop(points.data(), static_cast<int32>(points.size()));
+                    b2FixtureDef def;
+                    def.shape = &chain;
+                    def.friction = kFriction;
+                    def.filter.categoryBits = kFloorBit;
+                    ground->CreateFixture(&def);
+                }
+        for (glm::vec2 start : level.starts) {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.position = {start.x, start.y};
+            def.fixedRotation = true;
+            b2Body* body = world.CreateBody(&def);
+            b2PolygonShape box;
+            box.SetAsBox(0.5f * kBoxSize.x, 0.5f * kBoxSize.y);
+            b2FixtureDef fixture;
+            fixture.shape = &box;
+            fixture.density = 1.0f / (kBoxSize.x * kBoxSize.y); // a mass of 1, as Rigidbody2D's default
+            fixture.friction = kFriction;
+            fixture.filter.categoryBits = kEnemyBit;
+            fixture.filter.maskBits = static_cast<std::uint16_t>(~kEnemyBit);
+            body->CreateFixture(&fixture);
+            bodies.push_back(body);
+        }
+        for (int i = 0; i < kSettleFrames; ++i)
+            step();
+    }
+
+    void step() {
+        if (walking) {
+            turnIn -= kStep;
+            if (turnIn <= 0.0f) {
+                speed = -speed;
+                turnIn = 2.0f;
+            }
+            for (b2Body* body : bodies)
+                body->SetLinearVelocity({speed, body->GetLinearVelocity().y});
+        }
+        world.Step(kStep, 8, 3);
+    }
+};
+
+void BM_StepOverTileLevel(benchmark::State& state) {
+    const bool walking = state.range(0) != 0;
+    Level level(walking);
+    RawLevel raw(level, walking);
+    const PhysicsWorld& world = Physics2D::of(level.scene).world();
+    const double box2dBefore = world.box2dStepMillis();
+    double sceneMs = 0.0, rawMs = 0.0, rawBox2dMs = 0.0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        level.scene.frame(kStep);
+        const auto t1 = Clock::now();
+        raw.step();
+        const auto t2 = Clock::now();
+        sceneMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        rawMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        rawBox2dMs += raw.world.GetProfile().step;
+    }
+    const double steps = static_cast<double>(state.iterations());
+    const double box2dMs = world.box2dStepMillis() - box2dBefore;
+    state.counters["frameUs"] = 1000.0 * sceneMs / steps;
+    state.counters["box2dUs"] = 1000.0 * box2dMs / steps;
+    state.counters["overBox2d"] = (sceneMs - box2dMs) / box2dMs;
+    state.counters["rawStepUs"] = 1000.0 * rawMs / steps;
+    state.counters["rawBox2dUs"] = 1000.0 * rawBox2dMs / steps;
 }
-BENCHMARK(BM_StepWalkersOverTileLevel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepOverTileLevel)->ArgName("walking")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_TenThousandRaycasts(benchmark::State& state) {
     Level level;

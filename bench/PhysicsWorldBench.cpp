@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -13,7 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/support/AllocationCounter.h"
+#include "platform/alloc/AllocationCounter.h"
 
 namespace hex {
 namespace {
@@ -78,21 +79,39 @@ void buildLevel(Level& level) {
 }
 
 void reportAllocations(benchmark::State& state, long before) {
-    state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(bench::heapAllocations() - before),
+    state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(heapAllocations() - before),
                                                        benchmark::Counter::kAvgIterations);
 }
+
+// Times whole steps of the world, to set them against Box2D's own timer of b2World::Step.
+struct StepTimer {
+    const PhysicsWorld& world;
+    double box2dBefore = world.box2dStepMillis();
+    double wallMs = 0.0;
+    void step(PhysicsWorld& w) {
+        const auto start = std::chrono::steady_clock::now();
+        w.step(kDt);
+        wallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    void report(benchmark::State& state) const {
+        const double box2dMs = world.box2dStepMillis() - box2dBefore;
+        state.counters["overBox2d"] = (wallMs - box2dMs) / box2dMs;
+    }
+};
 
 void BM_StepSettled(benchmark::State& state) {
     Level level;
     buildLevel(level);
     for (int i = 0; i < 300; ++i)
         level.world.step(kDt);
-    const long before = bench::heapAllocations();
+    const long before = heapAllocations();
+    StepTimer timer{level.world};
     for (auto _ : state) {
-        level.world.step(kDt);
+        timer.step(level.world);
         benchmark::DoNotOptimize(level.world.events().data());
     }
     reportAllocations(state, before);
+    timer.report(state);
 }
 BENCHMARK(BM_StepSettled);
 
@@ -111,7 +130,8 @@ void BM_StepWalking(benchmark::State& state) {
         level.world.step(kDt);
     }
     long stepIndex = 0;
-    const long before = bench::heapAllocations();
+    const long before = heapAllocations();
+    StepTimer timer{level.world};
     for (auto _ : state) {
         const float sign = (stepIndex++ / 50) % 2 == 0 ? 1.0f : -1.0f;
         for (std::size_t b = 0; b < level.bodies.size(); ++b) {
@@ -119,10 +139,11 @@ void BM_StepWalking(benchmark::State& state) {
             level.world.movePosition(level.bodies[b],
                                      level.world.position(level.bodies[b]) + glm::vec2(vx, -2.0f) * kDt);
         }
-        level.world.step(kDt);
+        timer.step(level.world);
         benchmark::DoNotOptimize(level.world.events().data());
     }
     reportAllocations(state, before);
+    timer.report(state);
 }
 BENCHMARK(BM_StepWalking);
 

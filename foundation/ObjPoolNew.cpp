@@ -73,6 +73,8 @@ GameObject& ObjPoolNew::makeCopy() {
     const glm::quat rotation = t.rotation();
     t.setParent(&transform());
     t.setPositionAndRotation(position, rotation);
+    // Room for every copy made, taken now: handing one back in play never allocates.
+    thePool.reserve(transform().children().size());
     return copy;
 }
 

@@ -8,6 +8,10 @@ namespace hex {
 Scene::Scene(SceneSettings settings, std::uint32_t seed) : settings_(std::move(settings)), random_(seed) {
     clock_.step = toTicks(settings_.physicsStep);
     clock_.maxFrame = toTicks(settings_.maxFrame);
+    // Room for what a busy frame wakes and enables at once, so that play does not grow them.
+    constexpr std::size_t kUsualStarts = 256;
+    pendingStart_.reserve(kUsualStarts);
+    startsLater_.reserve(kUsualStarts);
 }
 
 Scene::~Scene() {
@@ -36,13 +40,16 @@ GameObject& Scene::createObject(std::string name, Transform* parent) {
     object.generation_ = slots_[slot].generation;
     object.transform().setParent(parent);
     objects_.push_back(&object);
+    ++objectsMade_;
     return object;
 }
 
 void Scene::awaken(GameObject& root) {
-    // Collect first: creation callbacks may create more objects, which awaken themselves.
+    // Collect first: creation callbacks may create more objects, which awaken themselves (so
+    // the tree is this call's own; the walk's stack is shared, empty again before any callback).
     std::vector<GameObject*> tree;
-    std::vector<Transform*> stack{&root.transform()};
+    std::vector<Transform*>& stack = walk_;
+    stack.assign(1, &root.transform());
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
@@ -63,7 +70,10 @@ void Scene::awaken(GameObject& root) {
             if (c.awoken_) continue;
             c.awoken_ = true;
             if (c.type_->awake) c.type_->awake(c);
-            if (object->activeInHierarchy_ && !c.destroyed_ && c.type_->onEnable) c.type_->onEnable(c);
+            if (object->activeInHierarchy_ && !c.destroyed_) {
+                if (c.type_->onEnable) c.type_->onEnable(c);
+                queueStart(c);
+            }
         }
     }
 }
@@ -147,11 +157,26 @@ void Scene::registerComponent(Component& component) {
     const ComponentType& type = *component.type_;
     if (type.update) updateList_.push_back(&component);
     if (type.fixedUpdate) fixedList_.push_back(&component);
-    pendingStart_.push_back(&component);
 }
 
 void Scene::componentEnabled(Component& component) {
     if (component.type_->onEnable) component.type_->onEnable(component);
+    queueStart(component);
+}
+
+void Scene::queueStart(Component& component) {
+    if (component.started_) return;
+    // During a scan, one made after the component being started is reached by the same scan, in
+    // its place; one made before waits for the next scan.
+    if (scanning_ && component.order_ < scanOrder_) {
+        startsLater_.push_back(&component);
+        return;
+    }
+    const auto at = std::lower_bound(
+        pendingStart_.begin() + static_cast<std::ptrdiff_t>(scanNext_), pendingStart_.end(), component.order_,
+        [](const Component* c, std::uint64_t order) { return c->order_ < order; });
+    if (at != pendingStart_.end() && *at == &component) return;
+    pendingStart_.insert(at, &component);
 }
 
 void Scene::componentDisabled(Component& component) {
@@ -161,19 +186,26 @@ void Scene::componentDisabled(Component& component) {
 }
 
 void Scene::runPendingStarts() {
-    // Start callbacks may create objects, whose components join the end of this list.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
-        Component* c = pendingStart_[i];
-        if (c->destroyed_) continue;
-        if (!c->isActiveAndEnabled()) {
-            pendingStart_[kept++] = c;
-            continue;
-        }
+    // The list holds only components woken, enabled or added since the last scan, in creation
+    // order: a pooled copy that waits inactive costs nothing here until it is taken out. One
+    // found inactive leaves the list; enabling it queues it again.
+    if (pendingStart_.empty()) return;
+    scanning_ = true;
+    for (scanNext_ = 0; scanNext_ < pendingStart_.size();) {
+        Component* c = pendingStart_[scanNext_++];
+        if (c->started_ || !c->isActiveAndEnabled()) continue;
+        scanOrder_ = c->order_;
         c->started_ = true;
+        // Start callbacks may create and enable components, which queueStart places.
         if (c->type_->start) c->type_->start(*c);
     }
-    pendingStart_.resize(kept);
+    scanning_ = false;
+    scanNext_ = 0;
+    pendingStart_.clear();
+    pendingStart_.swap(startsLater_);
+    const auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+    std::sort(pendingStart_.begin(), pendingStart_.end(), byOrder);
+    pendingStart_.erase(std::unique(pendingStart_.begin(), pendingStart_.end()), pendingStart_.end());
 }
 
 void Scene::runPhase(std::vector<Component*>& list, void (*ComponentType::*callback)(Component&)) {
@@ -230,7 +262,10 @@ void Scene::teardown(GameObject& root, std::vector<GameObject*>& doomed) {
         root.activeSelf_ = false; // ends the subtree's activity with its deactivation callbacks
         root.refreshActiveInHierarchy(false);
     }
-    std::vector<Transform*> stack{&root.transform()};
+    // Destroy callbacks run inside this walk and may make objects (awaken has a stack of its
+    // own) but never tear one down.
+    std::vector<Transform*>& stack = teardownWalk_;
+    stack.assign(1, &root.transform());
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
@@ -251,18 +286,20 @@ void Scene::teardown(GameObject& root, std::vector<GameObject*>& doomed) {
 
 void Scene::flushDestroys() {
     if (destroyQueue_.empty()) return;
-    std::vector<GameObject*> doomed;
+    std::vector<GameObject*>& doomed = doomed_;
+    doomed.clear();
     // Destroy callbacks may ask for more destroys; take the queue in rounds.
     while (!destroyQueue_.empty()) {
-        std::vector<GameObject*> round;
-        round.swap(destroyQueue_);
-        for (GameObject* object : round)
+        destroyRound_.clear();
+        destroyRound_.swap(destroyQueue_);
+        for (GameObject* object : destroyRound_)
             if (!object->tornDown_) teardown(*object, doomed);
     }
     auto isDoomed = [](Component* c) { return c->destroyed_; };
     std::erase_if(updateList_, isDoomed);
     std::erase_if(fixedList_, isDoomed);
     std::erase_if(pendingStart_, isDoomed);
+    std::erase_if(startsLater_, isDoomed);
     std::erase_if(objects_, [](GameObject* o) { return o->tornDown_; });
     // Children first, so no parent is freed while a child still points at it.
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {

@@ -54,6 +54,8 @@ public:
     const std::vector<GameObject*>& objects() const { return objects_; }
     std::vector<GameObject*> roots() const;
     GameObject* resolve(std::uint32_t slot, std::uint32_t generation) const;
+    // Objects made so far (each one takes memory: what steady play, out of warm pools, avoids).
+    std::uint64_t objectsMade() const { return objectsMade_; }
 
     // --- frame -------------------------------------------------------------------------------
     void frame(float realDeltaSeconds);
@@ -118,6 +120,8 @@ private:
     void componentEnabled(Component& component);
     void componentDisabled(Component& component);
     void runPendingStarts();
+    // Lists an active component for its Start at the next scan (a no-op once it has started).
+    void queueStart(Component& component);
     void runPhase(std::vector<Component*>& list, void (*ComponentType::*callback)(Component&));
     void physicsStep();
     void flushDestroys();
@@ -133,9 +137,19 @@ private:
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<GameObject*> objects_; // creation order
-    std::vector<Component*> updateList_, fixedList_, pendingStart_;
+    std::vector<Component*> updateList_, fixedList_;
+    // Components to look at for their Start, by creation order (see runPendingStarts).
+    std::vector<Component*> pendingStart_, startsLater_;
+    bool scanning_ = false;
+    std::size_t scanNext_ = 0;    // the scan's next index into pendingStart_
+    std::uint64_t scanOrder_ = 0; // creation order of the component the scan is starting
+
     std::vector<GameObject*> destroyQueue_;
+    // Scratch lists kept for their room, so that steady play does not allocate them anew.
+    std::vector<GameObject*> destroyRound_, doomed_;
+    std::vector<Transform*> walk_, teardownWalk_;
     std::uint64_t nextOrder_ = 0;
+    std::uint64_t objectsMade_ = 0;
     bool loadRequested_ = false;
     std::uint64_t reloadCount_ = 0;
     std::function<void(Scene&)> builder_;

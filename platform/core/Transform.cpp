@@ -11,6 +11,13 @@ void Transform::setParent(Transform* parent) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    touch();
+}
+
+void Transform::touch() {
+    version_ = ++lastVersion_;
+    for (Transform* child : children_)
+        child->touch();
 }
 
 glm::vec3 Transform::position() const {
@@ -26,11 +33,11 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 void Transform::setPosition(const glm::vec3& world) {
-    localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world);
 }
 
 void Transform::setRotation(const glm::quat& world) {
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+    setLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world);
 }
 
 void Transform::setPositionAndRotation(const glm::vec3& world, const glm::quat& rotation) {

@@ -3,6 +3,8 @@
 // links of the hierarchy. Rotations are full 3D quaternions: the game turns objects about z and
 // mirrors sprites with a half turn about y. World values are derived from the parent chain on
 // demand, so a moved parent moves its children at once.
+#include <cstdint>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
@@ -13,7 +15,7 @@ class GameObject;
 
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(owner) {}
+    explicit Transform(GameObject& owner) : owner_(owner), version_(++lastVersion_) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -27,9 +29,23 @@ public:
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
-    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void setLocalRotation(const glm::quat& r) { localRotation_ = r; }
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        touch();
+    }
+    void setLocalRotation(const glm::quat& r) {
+        localRotation_ = r;
+        touch();
+    }
+    void setLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        touch();
+    }
+
+    // Changes with every write to this transform or to any of its ancestors, and with a new
+    // parent: what the physics compares to see, without working out a pose, that an object has
+    // not moved. Never 0, never repeats.
+    std::uint64_t version() const { return version_; }
 
     glm::vec3 position() const;
     glm::quat rotation() const;
@@ -47,12 +63,17 @@ public:
     glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
 
 private:
+    // A new version for this transform and its subtree, whose world values all follow it.
+    void touch();
+
     GameObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    std::uint64_t version_ = 0;
+    static inline std::uint64_t lastVersion_ = 0; // the game thread's: every version ever handed out
 };
 
 // Euler angles in degrees, applied z first, then x, then y (the order level editors use), and

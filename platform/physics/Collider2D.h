@@ -14,6 +14,8 @@
 // Contact callbacks go to the behaviours of the collider's object and, if different, of the
 // object holding its Rigidbody2D (see Physics2D).
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -61,12 +63,15 @@ protected:
     // Numbers that pin the shape down: the collider is re-shaped when one of them moves by more
     // than rounding. Unused entries stay 0.
     using ShapeKey = std::array<float, 6>;
+    // The fields the shape is made from, compared as they stand to see a change made by code.
+    using FieldKey = std::array<float, 4>;
 
     // The shape in its body's frame; `toBody` maps this object's local xy into that frame.
     virtual ColliderShape shapeIn(const Affine2& toBody) const = 0;
     virtual ShapeKey shapeKey(const Affine2& toBody) const = 0;
     // For a dynamic body's mass (Rigidbody2D::mass is spread over its colliders' areas).
     virtual float areaIn(const Affine2& toBody) const = 0;
+    virtual FieldKey fieldKey() const { return {offset.x, offset.y, 0.0f, 0.0f}; }
     // A tile outline needs a static body of its own even below a Rigidbody2D.
     virtual bool needsOwnBody() const { return false; }
     // A shape that follows data edited between steps (tiles): refresh() runs before every step
@@ -95,10 +100,17 @@ private:
 
     Rigidbody2D* rigidbody_ = nullptr;
     BodyId ownBody_ = 0;
-    Pose2D ownBodySeen_;      // the own body's pose after the last push
-    Pose2D ownTransformSeen_; // the transform's pose at that time
+    Pose2D ownBodySeen_;           // the own body's pose after the last push
+    Pose2D ownTransformSeen_;      // the transform's pose at that time
+    std::uint64_t ownVersion_ = 0; // the transform's version when ownTransformSeen_ was taken
     ColliderId id_ = kNoCollider;
     ShapeKey key_{};
+    std::uint64_t shapeVersion_ = 0; // the transform's version when the shape was last looked at
+    FieldKey fields_{};              // and the fields then
+    // Whether a behaviour on its object or body object has a Stay callback, and the number of
+    // components there when that was looked at (components are only ever added).
+    bool hearsStays_ = false;
+    std::size_t componentsSeen_ = 0;
     Material material_;
     bool pending_ = false;
     std::vector<Touch> touching_;
@@ -116,6 +128,7 @@ protected:
     ColliderShape shapeIn(const Affine2& toBody) const override;
     ShapeKey shapeKey(const Affine2& toBody) const override;
     float areaIn(const Affine2& toBody) const override;
+    FieldKey fieldKey() const override { return {offset.x, offset.y, size.x, size.y}; }
 };
 
 // Scene fields: `radius` (> 0, local units; scaled by the larger of the x and y scales),
@@ -129,6 +142,7 @@ protected:
     ColliderShape shapeIn(const Affine2& toBody) const override;
     ShapeKey shapeKey(const Affine2& toBody) const override;
     float areaIn(const Affine2& toBody) const override;
+    FieldKey fieldKey() const override { return {offset.x, offset.y, radius, 0.0f}; }
 };
 
 } // namespace hex

@@ -56,6 +56,14 @@ ContactEvent makeEvent(ContactKind kind, bool trigger, std::uint64_t key) {
 
 } // namespace
 
+ContactQueue::ContactQueue() {
+    // Room for a crowd's pairs and their events from the start, so play does not grow the lists.
+    constexpr std::size_t kUsualPairs = 1024;
+    pairs_.reserve(kUsualPairs);
+    events_.reserve(kUsualPairs);
+    pending_.reserve(kUsualPairs);
+}
+
 std::vector<ContactQueue::Pair>::iterator ContactQueue::find(std::uint64_t key) {
     return std::lower_bound(pairs_.begin(), pairs_.end(), key,
                             [](const Pair& pair, std::uint64_t k) { return pair.key < k; });
@@ -71,7 +79,11 @@ void ContactQueue::BeginContact(b2Contact* contact) {
         return;
     }
     const bool trigger = isTrigger(contact);
-    pairs_.insert(it, Pair{key, 1, trigger, true, false, -1});
+    Pair pair{key};
+    pair.contacts = 1;
+    pair.trigger = trigger;
+    pair.stays = wantsStayEvents(contact->GetFixtureA()) || wantsStayEvents(contact->GetFixtureB());
+    pairs_.insert(it, pair);
     ContactEvent event = makeEvent(ContactKind::Begin, trigger, key);
     if (!trigger) fillPoints(contact, ids.flipped, event);
     out().push_back(event);
@@ -92,6 +104,7 @@ void ContactQueue::EndContact(b2Contact* contact) {
     if (--it->contacts > 0) return;
     if (holding_) {
         it->held = true;
+        anyHeld_ = true;
         return;
     }
     out().push_back(makeEvent(ContactKind::End, it->trigger, key));
@@ -106,30 +119,58 @@ void ContactQueue::beginStep() {
 }
 
 void ContactQueue::endStep(b2World& world) {
-    for (const Pair& pair : pairs_)
-        if (pair.held && pair.contacts == 0)
-            events_.push_back(makeEvent(ContactKind::End, pair.trigger, pair.key));
-    std::erase_if(pairs_, [](const Pair& pair) { return pair.held && pair.contacts == 0; });
+    if (std::exchange(anyHeld_, false)) {
+        for (const Pair& pair : pairs_)
+            if (pair.held && pair.contacts == 0)
+                events_.push_back(makeEvent(ContactKind::End, pair.trigger, pair.key));
+        std::erase_if(pairs_, [](const Pair& pair) { return pair.held && pair.contacts == 0; });
+    }
 
+    // Solid Stays whose points must be worked out from Box2D's contacts this step.
+    int unknownPoints = 0;
+    int solidStays = 0;
     for (Pair& pair : pairs_) {
-        if (pair.fresh) {
+        pair.stayEvent = -1;
+        if (pair.fresh || !pair.stays) {
             pair.fresh = false;
-            pair.stayEvent = -1;
+            pair.asleepPoints = false;
             continue;
         }
         pair.stayEvent = static_cast<int>(events_.size());
         events_.push_back(makeEvent(ContactKind::Stay, pair.trigger, pair.key));
+        if (pair.trigger) continue;
+        ++solidStays;
+        if (!pair.asleepPoints) ++unknownPoints;
     }
     // Points of a solid Stay come from the first of its touching contacts in Box2D's list, which
-    // is in a fixed order for a given history.
-    for (b2Contact* contact = world.GetContactList(); contact; contact = contact->GetNext()) {
+    // is in a fixed order for a given history. A contact between two sleeping bodies is passed
+    // over while its pair still has the points it had when they fell asleep.
+    for (b2Contact* contact = solidStays ? world.GetContactList() : nullptr; contact;
+         contact = contact->GetNext()) {
         if (!contact->IsTouching() || isTrigger(contact)) continue;
+        const bool asleep =
+            !contact->GetFixtureA()->GetBody()->IsAwake() && !contact->GetFixtureB()->GetBody()->IsAwake();
+        if (asleep && unknownPoints == 0) continue;
         const OrderedIds ids = orderedIds(contact);
         const std::uint64_t key = keyOf(ids.a, ids.b);
         auto it = find(key);
         if (it == pairs_.end() || it->key != key || it->stayEvent < 0) continue;
         ContactEvent& stay = events_[static_cast<std::size_t>(it->stayEvent)];
-        if (stay.pointCount == 0) fillPoints(contact, ids.flipped, stay);
+        if (stay.pointCount != 0 || (asleep && it->asleepPoints)) continue;
+        fillPoints(contact, ids.flipped, stay);
+        if (!it->asleepPoints) --unknownPoints;
+        it->asleepPoints = asleep;
+        it->pointCount = stay.pointCount;
+        it->points = stay.points;
+        it->normal = stay.normal;
+    }
+    for (const Pair& pair : pairs_) {
+        if (pair.stayEvent < 0 || !pair.asleepPoints) continue;
+        ContactEvent& stay = events_[static_cast<std::size_t>(pair.stayEvent)];
+        if (stay.pointCount != 0) continue;
+        stay.pointCount = pair.pointCount;
+        stay.points = pair.points;
+        stay.normal = pair.normal;
     }
     inStep_ = false;
 }
@@ -143,6 +184,16 @@ void ContactQueue::releaseHeld(ColliderId id) {
     for (const Pair& pair : pairs_)
         if (released(pair)) pending_.push_back(makeEvent(ContactKind::End, pair.trigger, pair.key));
     std::erase_if(pairs_, released);
+}
+
+void ContactQueue::restay(ColliderId id, const std::function<bool(ColliderId)>& wantsStays) {
+    for (Pair& pair : pairs_) {
+        const auto a = static_cast<ColliderId>(pair.key >> 32);
+        const auto b = static_cast<ColliderId>(pair.key & 0xFFFFFFFFu);
+        if (a != id && b != id) continue;
+        pair.stays = wantsStays(a) || wantsStays(b);
+        pair.asleepPoints = false;
+    }
 }
 
 } // namespace hex

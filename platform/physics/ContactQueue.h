@@ -7,7 +7,9 @@
 // Box2D calls the listener from inside Step, DestroyBody, DestroyFixture, SetEnabled and
 // Refilter. The queue only records: it reads stable collider ids from fixture user data and
 // never keeps a fixture or contact pointer past the call.
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -19,6 +21,8 @@ namespace hex {
 
 class ContactQueue final : public b2ContactListener {
 public:
+    ContactQueue();
+
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
     // A pair with a report-only collider (ColliderDef::reportOnly) touches without a response.
@@ -35,17 +39,27 @@ public:
     void setHolding(bool holding) { holding_ = holding; }
     // Ends at once (between steps) the held pairs of a collider that leaves the simulation.
     void releaseHeld(ColliderId id);
+    // The collider `id` asks for Stay events or stops asking (its fixtures already say which):
+    // its pairs take that up, with `wantsStays` telling what the other side of each asks for.
+    void restay(ColliderId id, const std::function<bool(ColliderId)>& wantsStays);
 
     std::span<const ContactEvent> events() const { return events_; }
 
 private:
     struct Pair {
         std::uint64_t key;
-        std::uint16_t contacts; // touching Box2D contacts of this pair
-        bool trigger;
-        bool fresh; // began during the current step: no Stay for it yet
-        bool held;
-        int stayEvent; // index of its Stay event in events_ during endStep, or -1
+        std::uint16_t contacts = 0; // touching Box2D contacts of this pair
+        bool trigger = false;
+        bool stays = false; // one of its colliders asks for Stay events
+        bool fresh = true;  // began during the current step: no Stay for it yet
+        bool held = false;
+        // The points of its last Stay, kept while both bodies sleep: Box2D updates no contact
+        // then, so working them out again would give the same numbers.
+        bool asleepPoints = false;
+        int stayEvent = -1; // index of its Stay event in events_ during endStep, or -1
+        int pointCount = 0;
+        std::array<glm::vec2, 2> points{};
+        glm::vec2 normal{0.0f};
     };
 
     std::vector<Pair>::iterator find(std::uint64_t key);
@@ -56,6 +70,7 @@ private:
     std::vector<ContactEvent> pending_;
     bool inStep_ = false;
     bool holding_ = false;
+    bool anyHeld_ = false; // a pair was held since the last endStep
 };
 
 } // namespace hex

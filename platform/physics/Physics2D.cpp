@@ -34,6 +34,11 @@ BodyConstraints constraintsOf(const Rigidbody2D& body) {
 } // namespace
 
 Physics2D::Physics2D(const SceneSettings& settings) : world_(settings.gravity) {
+    // Room for what a busy frame brings into the world at once (a wave out of its pools).
+    constexpr std::size_t kUsualJoins = 256;
+    pendingBodies_.reserve(kUsualJoins);
+    pendingColliders_.reserve(kUsualJoins);
+    joining_.reserve(kUsualJoins);
     if (settings.layers.size() > static_cast<std::size_t>(kMaxLayers))
         throw std::invalid_argument("Physics2D: " + std::to_string(settings.layers.size()) +
                                     " layers, at most " + std::to_string(kMaxLayers));
@@ -96,7 +101,7 @@ void Physics2D::bodyEnabled(Rigidbody2D& body) {
         return;
     }
     world_.setEnabled(body.body_, true);
-    follow(body.body_, poseOf(body.transform()), body.bodySeen_, body.transformSeen_);
+    follow(body.body_, body.transform(), body.bodySeen_, body.transformSeen_, body.transformVersion_);
 }
 
 void Physics2D::bodyDisabled(Rigidbody2D& body) {
@@ -118,6 +123,7 @@ void Physics2D::bodyDestroyed(Rigidbody2D& body) {
         if (collider->isActiveAndEnabled()) pend(*collider);
     }
     std::erase(bodies_, &body);
+    bodyOwners_.erase(body.body_);
     world_.destroyBody(body.body_);
     body.body_ = 0;
 }
@@ -129,8 +135,8 @@ void Physics2D::colliderEnabled(Collider2D& collider) {
     }
     world_.setColliderEnabled(collider.id_, true);
     if (collider.ownBody_)
-        follow(collider.ownBody_, poseOf(collider.transform()), collider.ownBodySeen_,
-               collider.ownTransformSeen_);
+        follow(collider.ownBody_, collider.transform(), collider.ownBodySeen_, collider.ownTransformSeen_,
+               collider.ownVersion_);
 }
 
 void Physics2D::colliderDisabled(Collider2D& collider) {
@@ -183,6 +189,7 @@ void Physics2D::rebuildBody(Rigidbody2D& body) {
         removeFromWorld(*collider);
     body.velocity = world_.velocity(body.body_);
     std::erase(bodies_, &body);
+    bodyOwners_.erase(body.body_);
     world_.destroyBody(body.body_);
     body.body_ = 0;
     body.joinedArea_ = 0.0f;
@@ -216,7 +223,8 @@ void Physics2D::joinPending() {
     pendingBodies_.clear();
     // A body's mass is spread over all the colliders that join it together.
     // Joining a body takes over colliders below it, which then join too: walk by index.
-    std::vector<Collider2D*> joining;
+    std::vector<Collider2D*>& joining = joining_;
+    joining.clear();
     for (std::size_t i = 0; i < pendingColliders_.size(); ++i) {
         Collider2D* collider = pendingColliders_[i];
         collider->pending_ = false;
@@ -248,7 +256,9 @@ void Physics2D::createBody(Rigidbody2D& body) {
     def.gravityScale = body.gravityScale;
     def.constraints = constraintsOf(body);
     body.body_ = world_.createBody(def);
+    bodyOwners_[body.body_] = &body;
     body.bodySeen_ = body.transformSeen_ = pose;
+    body.transformVersion_ = body.transform().version();
     body.appliedType_ = body.bodyType;
     body.appliedGravityScale_ = body.gravityScale;
     body.appliedConstraints_ = def.constraints;
@@ -280,6 +290,7 @@ void Physics2D::addToWorld(Collider2D& collider) {
         def.angle = pose.angle;
         collider.ownBody_ = bodyId = world_.createBody(def);
         collider.ownBodySeen_ = collider.ownTransformSeen_ = pose;
+        collider.ownVersion_ = collider.transform().version();
     }
     const Affine2 frame = bodyFrame(collider.transform(), bodyObjectOf(collider).transform());
     ColliderDef def;
@@ -288,14 +299,20 @@ void Physics2D::addToWorld(Collider2D& collider) {
     def.friction = collider.friction;
     def.restitution = collider.bounciness;
     def.reportOnly = collider.reportOnly;
+    collider.componentsSeen_ = 0;
+    listenForStays(collider);
+    def.stayEvents = collider.hearsStays_;
     if (body && body->bodyType == BodyType2D::Dynamic) {
         const float area = body->joinedArea_ + body->joiningArea_;
         if (area > 0.0f) def.density = body->mass / area;
     }
     collider.id_ = world_.addCollider(bodyId, collider.shapeIn(frame), def);
     collider.key_ = collider.shapeKey(frame);
+    collider.shapeVersion_ = collider.transform().version();
+    collider.fields_ = collider.fieldKey();
     collider.material_ = {def.layer, def.isTrigger, def.friction, def.restitution, def.reportOnly};
     owners_[collider.id_] = &collider;
+    ++joins_;
     colliders_.push_back(&collider);
     if (collider.hasLiveShape()) liveShapes_.push_back(&collider);
     if (body) body->colliders_.push_back(&collider);

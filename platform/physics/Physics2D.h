@@ -39,6 +39,7 @@ class Collider2D;
 class GameObject;
 class Rigidbody2D;
 class Scene;
+class Transform;
 struct Pose2D;
 
 class Physics2D : public SceneSystem {
@@ -68,6 +69,9 @@ public:
     // Brings pending bodies and colliders into the world and refreshes live shapes (tiles), as
     // every step and query does first.
     void sync();
+    // Colliders that have joined the world so far. A collider joins when it is first active (a
+    // pooled copy when first taken out), and joining takes memory.
+    std::uint64_t joins() const { return joins_; }
 
     void simulate(Scene& scene, float stepSeconds) override;
     void dispatchContacts(Scene& scene) override;
@@ -104,7 +108,11 @@ private:
     void pushBody(Rigidbody2D& body, float stepSeconds);
     void pushCollider(Collider2D& collider);
     void pullBody(Rigidbody2D& body);
-    void follow(BodyId body, const Pose2D& now, Pose2D& bodySeen, Pose2D& transformSeen);
+    // Teleports `body` to the transform's pose if the transform moved since `versionSeen`.
+    void follow(BodyId body, const Transform& transform, Pose2D& bodySeen, Pose2D& transformSeen,
+                std::uint64_t& versionSeen);
+    // Asks the world for Stay events of the collider's pairs while a behaviour can hear them.
+    void listenForStays(Collider2D& collider);
 
     // --- contacts
     // To the behaviours of `self`'s object and body object; `selfIsA`: self is the event's colliderA.
@@ -115,11 +123,13 @@ private:
 
     // Declared first: destroyed last, after the tables that name its ids.
     PhysicsWorld world_;
-    std::vector<Rigidbody2D*> bodies_;        // joined, in join order
-    std::vector<Collider2D*> colliders_;      // joined, in join order
-    std::vector<Collider2D*> liveShapes_;     // joined colliders with hasLiveShape()
-    std::vector<Rigidbody2D*> pendingBodies_; // became active, not joined yet
+    std::vector<Rigidbody2D*> bodies_;                    // joined, in join order
+    std::unordered_map<BodyId, Rigidbody2D*> bodyOwners_; // of the joined bodies
+    std::vector<Collider2D*> colliders_;                  // joined, in join order
+    std::vector<Collider2D*> liveShapes_;                 // joined colliders with hasLiveShape()
+    std::vector<Rigidbody2D*> pendingBodies_;             // became active, not joined yet
     std::vector<Collider2D*> pendingColliders_;
+    std::vector<Collider2D*> joining_;                   // joinPending's batch, kept for its room
     std::unordered_map<ColliderId, Collider2D*> owners_; // current and retired ids
     struct Retired {
         ColliderId id;
@@ -128,6 +138,7 @@ private:
     };
     std::vector<Retired> retired_;
     std::uint64_t steps_ = 0;
+    std::uint64_t joins_ = 0;
     std::vector<ColliderId> found_; // overlap results, kept to spare an allocation per query
 };
 

@@ -42,6 +42,14 @@ bool hears(const GameObject& object) {
     return false;
 }
 
+bool hasStayCallback(const GameObject& object) {
+    for (const auto& component : object.components()) {
+        const ComponentType& type = component->componentType();
+        if (type.triggerStay || type.collisionStay) return true;
+    }
+    return false;
+}
+
 // Callbacks may add components to the object: walk by index.
 template <class Callback, class Arg> void tell(GameObject& object, Callback callback, Arg& arg) {
     for (std::size_t i = 0; i < object.components().size(); ++i) {
@@ -65,6 +73,21 @@ void Physics2D::dispatchContacts(Scene&) {
         deliver(colliderB, colliderA, event, false);
     }
     expireRetired();
+}
+
+void Physics2D::listenForStays(Collider2D& collider) {
+    const GameObject& object = collider.gameObject();
+    const GameObject* bodyObject = collider.rigidbody_ ? &collider.rigidbody_->gameObject() : nullptr;
+    if (bodyObject == &object) bodyObject = nullptr;
+    const std::size_t components =
+        object.components().size() + (bodyObject ? bodyObject->components().size() : 0);
+    if (components == collider.componentsSeen_) return;
+    collider.componentsSeen_ = components;
+    // Whether the behaviour is active is asked when an event is delivered.
+    const bool hears = hasStayCallback(object) || (bodyObject && hasStayCallback(*bodyObject));
+    if (hears == collider.hearsStays_) return;
+    collider.hearsStays_ = hears;
+    if (collider.id_) world_.setStayEvents(collider.id_, hears);
 }
 
 void Physics2D::track(const ContactEvent& event, Collider2D& a, Collider2D& b) {

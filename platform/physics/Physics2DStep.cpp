@@ -2,6 +2,7 @@
 // come back into the transforms.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/BodyFrame.h"
@@ -20,6 +21,12 @@ bool sameShape(const std::array<float, 6>& a, const std::array<float, 6>& b) {
     return true;
 }
 
+// isActiveAndEnabled() for what has joined the world: a joined component's object is alive, and a
+// destroyed one has left the lists. Inlined: the step asks it of every body and collider.
+bool inPlay(const Component& component) {
+    return component.gameObject().activeInHierarchy();
+}
+
 } // namespace
 
 void Physics2D::simulate(Scene&, float stepSeconds) {
@@ -32,17 +39,19 @@ void Physics2D::simulate(Scene&, float stepSeconds) {
         rebuildBody(*body);
 
     for (Rigidbody2D* body : bodies_)
-        if (body->isActiveAndEnabled()) pushBody(*body, stepSeconds);
+        if (inPlay(*body)) pushBody(*body, stepSeconds);
 
     std::vector<Collider2D*> rejoin;
     for (Collider2D* collider : colliders_) {
-        if (!collider->isActiveAndEnabled()) continue;
+        if (!inPlay(*collider)) continue;
         const Collider2D::Material now{collider->gameObject().layer(), collider->isTrigger,
                                        collider->friction, collider->bounciness, collider->reportOnly};
-        if (now != collider->material_)
+        if (now != collider->material_) {
             rejoin.push_back(collider);
-        else
-            pushCollider(*collider);
+            continue;
+        }
+        pushCollider(*collider);
+        listenForStays(*collider);
     }
     for (Collider2D* collider : rejoin) {
         removeFromWorld(*collider);
@@ -55,11 +64,19 @@ void Physics2D::simulate(Scene&, float stepSeconds) {
     ++steps_;
     world_.step(stepSeconds);
 
+    // Only what the step may have moved comes back: a sleeping crowd costs a flag each.
+    for (const BodyId id : world_.movedBodies())
+        if (const auto owner = bodyOwners_.find(id); owner != bodyOwners_.end()) owner->second->moved_ = true;
     for (Rigidbody2D* body : bodies_)
-        if (body->appliedType_ != BodyType2D::Static && body->isActiveAndEnabled()) pullBody(*body);
+        if (std::exchange(body->moved_, false) && body->appliedType_ != BodyType2D::Static && inPlay(*body))
+            pullBody(*body);
 }
 
-void Physics2D::follow(BodyId body, const Pose2D& now, Pose2D& bodySeen, Pose2D& transformSeen) {
+void Physics2D::follow(BodyId body, const Transform& transform, Pose2D& bodySeen, Pose2D& transformSeen,
+                       std::uint64_t& versionSeen) {
+    if (transform.version() == versionSeen) return;
+    versionSeen = transform.version();
+    const Pose2D now = poseOf(transform);
     if (now == transformSeen) return;
     world_.setTransform(body, now.position, now.angle);
     bodySeen = transformSeen = now;
@@ -67,9 +84,9 @@ void Physics2D::follow(BodyId body, const Pose2D& now, Pose2D& bodySeen, Pose2D&
 
 void Physics2D::pushBody(Rigidbody2D& body, float stepSeconds) {
     const BodyId id = body.body_;
-    // A body the step does not move (static) is drawn where it stands.
-    body.stepFrom_ = body.stepTo_ = poseOf(body.transform());
-    follow(id, poseOf(body.transform()), body.bodySeen_, body.transformSeen_);
+    follow(id, body.transform(), body.bodySeen_, body.transformSeen_, body.transformVersion_);
+    // A body the step does not move (static, or asleep) is drawn where it stands.
+    body.stepFrom_ = body.stepTo_ = body.transformSeen_;
     if (body.gravityScale != body.appliedGravityScale_) {
         world_.setGravityScale(id, body.gravityScale);
         body.appliedGravityScale_ = body.gravityScale;
@@ -82,16 +99,24 @@ void Physics2D::pushBody(Rigidbody2D& body, float stepSeconds) {
     if (body.velocity != body.appliedVelocity_) {
         world_.setVelocity(id, body.velocity);
         body.appliedVelocity_ = body.velocity;
+        body.moved_ = true; // the velocity read back may differ (a frozen axis) even if it stays asleep
     }
     if (body.linearDamping > 0.0f && body.appliedType_ == BodyType2D::Dynamic)
         world_.setVelocity(id, world_.velocity(id) / (1.0f + stepSeconds * body.linearDamping));
 }
 
 void Physics2D::pushCollider(Collider2D& collider) {
+    const Transform& transform = collider.transform();
     if (collider.ownBody_)
-        follow(collider.ownBody_, poseOf(collider.transform()), collider.ownBodySeen_,
-               collider.ownTransformSeen_);
-    const Affine2 frame = bodyFrame(collider.transform(), bodyObjectOf(collider).transform());
+        follow(collider.ownBody_, transform, collider.ownBodySeen_, collider.ownTransformSeen_,
+               collider.ownVersion_);
+    // The shape follows the transforms from the collider up to its body (whose versions the
+    // collider's own one follows) and the collider's fields.
+    const Collider2D::FieldKey fields = collider.fieldKey();
+    if (transform.version() == collider.shapeVersion_ && fields == collider.fields_) return;
+    collider.shapeVersion_ = transform.version();
+    collider.fields_ = fields;
+    const Affine2 frame = bodyFrame(transform, bodyObjectOf(collider).transform());
     const Collider2D::ShapeKey key = collider.shapeKey(frame);
     if (sameShape(key, collider.key_)) return;
     world_.setColliderShape(collider.id_, collider.shapeIn(frame));
@@ -109,6 +134,7 @@ void Physics2D::pullBody(Rigidbody2D& body) {
     if (now.angle != body.bodySeen_.angle) turnAboutZ(t, now.angle - body.transformSeen_.angle);
     body.bodySeen_ = now;
     body.transformSeen_ = body.stepTo_ = poseOf(t);
+    body.transformVersion_ = t.version();
 }
 
 } // namespace hex

@@ -100,6 +100,9 @@ struct ColliderDef {
     float restitution = 0.0f; // combined as max(a, b)
     float density = 1.0f;     // mass per area; chains have no mass
     bool enabled = true;
+    // A pair gets a Stay event each step only when one of its colliders asks for them; Begin and
+    // End come for every pair. Off spares the per-step work for pairs nobody listens to.
+    bool stayEvents = true;
 };
 
 enum class ContactKind : std::uint8_t { Begin, Stay, End };

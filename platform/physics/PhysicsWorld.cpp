@@ -103,7 +103,7 @@ void PhysicsWorld::Impl::join(const Collider& c, Piece& piece) {
     def.density = c.def.density;
     def.isSensor = c.def.isTrigger;
     def.filter = filterFor(c.def.layer);
-    def.userData.pointer = fixtureTag(c.def.id, c.def.reportOnly);
+    def.userData.pointer = fixtureTag(c.def.id, c.def.reportOnly, c.def.stayEvents);
     piece.fixture = bodies.at(c.body).body->CreateFixture(&def);
     wakeAround(piece.fixture);
 }
@@ -276,10 +276,25 @@ void PhysicsWorld::step(float dt) {
     Impl& w = *impl_;
     w.contacts.beginStep();
     w.prepareStep(dt);
+    w.awakeBefore.clear();
+    for (b2Body* body : w.movers)
+        if (body->IsAwake() && body->IsEnabled()) w.awakeBefore.push_back(body);
     w.world.Step(dt, kVelocityIterations, kPositionIterations);
     w.box2dStepMillis += w.world.GetProfile().step;
     w.finishStep();
     w.contacts.endStep(w.world);
+    // Awake now, or fallen asleep during the step (after its last move).
+    w.moved.clear();
+    for (b2Body* body : w.movers)
+        if (body->IsAwake() && body->IsEnabled())
+            w.moved.push_back(static_cast<BodyId>(body->GetUserData().pointer));
+    for (b2Body* body : w.awakeBefore)
+        if (!body->IsAwake() || !body->IsEnabled())
+            w.moved.push_back(static_cast<BodyId>(body->GetUserData().pointer));
+}
+
+std::span<const BodyId> PhysicsWorld::movedBodies() const {
+    return impl_->moved;
 }
 
 double PhysicsWorld::box2dStepMillis() const {

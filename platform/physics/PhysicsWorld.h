@@ -95,6 +95,8 @@ public:
     // next step.
     void setColliderEnabled(ColliderId collider, bool enabled);
     bool isColliderEnabled(ColliderId collider) const;
+    // See ColliderDef::stayEvents; pairs already touching follow from the next step.
+    void setStayEvents(ColliderId collider, bool stayEvents);
     // Replaces the shape (a resize when the object's scale changes); an outline loses all its
     // parts. Pairs that still touch after the next step carry on with Stay events: no End and Begin.
     void setColliderShape(ColliderId collider, const ColliderShape& shape);
@@ -113,10 +115,16 @@ public:
     // The contact events of the last step, valid until the next step: first the End events of
     // contacts that were ended by calls between the steps, in call order; then the Begin and End
     // events raised during the step, in Box2D's order; then a Stay for every pair that touched
-    // before the step and still touches, sorted by (colliderA, colliderB). A pair that begins
-    // gets its first Stay at the following step; pairs of bodies asleep on each other keep their
-    // Stay events. Only pairs with a dynamic body take part (see BodyType).
+    // before the step and still touches, sorted by (colliderA, colliderB), for the pairs one of
+    // whose colliders asks for them (ColliderDef::stayEvents). A pair that begins gets its first
+    // Stay at the following step; pairs of bodies asleep on each other keep their Stay events
+    // (and their points, kept from when they fell asleep). Only pairs with a dynamic body take
+    // part (see BodyType).
     std::span<const ContactEvent> events() const;
+    // The dynamic and kinematic bodies the last step may have moved: enabled and awake when it
+    // began or when it ended (a body asleep throughout stays where it was). In no fixed order,
+    // valid until the next step.
+    std::span<const BodyId> movedBodies() const;
 
     // --- Queries. Disabled colliders and bodies are never found.
     // The closest hit along the ray on the mask, triggers included; when the origin lies inside a

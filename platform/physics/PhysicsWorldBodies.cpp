@@ -51,6 +51,7 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
     record.held = def.position;
     bd.linearVelocity = toB2(w.masked(record, def.velocity));
     record.body = w.world.CreateBody(&bd);
+    if (bd.type != b2_staticBody) w.movers.push_back(record.body);
     w.bodies.emplace(id, std::move(record));
     if (freezesAnAxis(def.constraints)) w.frozen.push_back(id);
     return id;
@@ -65,6 +66,9 @@ void PhysicsWorld::destroyBody(BodyId id) {
         w.contacts.releaseHeld(c);
         w.colliders.erase(c);
     }
+    std::erase(w.movers, b.body);
+    std::erase(w.awakeBefore, b.body);
+    std::erase(w.moved, id);
     w.world.DestroyBody(b.body); // ends the touching contacts through the queue
     std::erase(w.frozen, id);
     w.bodies.erase(id);

@@ -121,6 +121,20 @@ void PhysicsWorld::setColliderEnabled(ColliderId id, bool enabled) {
     w.contacts.releaseHeld(id);
 }
 
+void PhysicsWorld::setStayEvents(ColliderId id, bool stayEvents) {
+    Impl& w = *impl_;
+    Impl::Collider& c = w.collider(id, "setStayEvents");
+    if (c.def.stayEvents == stayEvents) return;
+    c.def.stayEvents = stayEvents;
+    for (Impl::Piece& piece : c.pieces)
+        if (piece.fixture)
+            piece.fixture->GetUserData().pointer = fixtureTag(id, c.def.reportOnly, stayEvents);
+    w.contacts.restay(id, [&w](ColliderId other) {
+        const auto it = w.colliders.find(other);
+        return it != w.colliders.end() && it->second.def.stayEvents;
+    });
+}
+
 bool PhysicsWorld::isColliderEnabled(ColliderId id) const {
     return impl_->collider(id, "isColliderEnabled").def.enabled;
 }

@@ -11,6 +11,7 @@
 //
 // Units: world units (one tile = 1), seconds, kilograms; angles in degrees where game code sees
 // them.
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -88,9 +89,11 @@ private:
     BodyId liveBody();
 
     BodyId body_ = 0;
-    Pose2D bodySeen_;          // the body's pose after the last push or pull
-    Pose2D transformSeen_;     // the transform's pose at that time
-    Pose2D stepFrom_, stepTo_; // the transform's pose before and after the last step
+    Pose2D bodySeen_;                    // the body's pose after the last push or pull
+    Pose2D transformSeen_;               // the transform's pose at that time
+    std::uint64_t transformVersion_ = 0; // the transform's version when transformSeen_ was taken
+    bool moved_ = false;                 // the last step may have moved the body: pull it
+    Pose2D stepFrom_, stepTo_;           // the transform's pose before and after the last step
     // What the world was last told, to see fields changed by code.
     BodyType2D appliedType_ = BodyType2D::Dynamic;
     float appliedGravityScale_ = 1.0f;

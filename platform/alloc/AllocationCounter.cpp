@@ -1,4 +1,4 @@
-#include "bench/support/AllocationCounter.h"
+#include "platform/alloc/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -11,7 +11,7 @@ std::atomic<long> allocations{0};
 } // namespace
 
 // Kept out of line: inlined into a caller, GCC pairs the malloc with that caller's delete and
-// reports a mismatch that is not there.
+// reports a mismatch that is not there. The array and nothrow forms forward to these.
 [[gnu::noinline]] void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -24,6 +24,6 @@ std::atomic<long> allocations{0};
     std::free(p);
 }
 
-long hex::bench::heapAllocations() {
+long hex::heapAllocations() {
     return allocations.load(std::memory_order_relaxed);
 }
