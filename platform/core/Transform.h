@@ -73,7 +73,8 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     std::uint64_t version_ = 0;
-    static inline std::uint64_t lastVersion_ = 0; // the game thread's: every version ever handed out
+    // Every version handed out on this thread (a scene lives on one thread; tests run some on others).
+    static inline thread_local std::uint64_t lastVersion_ = 0;
 };
 
 // Euler angles in degrees, applied z first, then x, then y (the order level editors use), and
