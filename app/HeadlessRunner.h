@@ -3,9 +3,15 @@
 // with a bot on the controls, and prints one JSON summary line. With several runs it plays the
 // seeds seed, seed + 1, ... one after the other, prints one line per seed and then the balance
 // report (BotReport). A run ends early when the boss challenge is won: the game stops there.
+//
+// `--record FILE` also writes what the Input system was fed before every frame to FILE
+// (app/ReplayFormat.h); `--replay FILE` plays such a file again in place of the bot and fails,
+// naming the frame, where its state hash parts from the recorded one. Both print the state hash
+// every `hashEvery` frames as a line {"frame":N,"hash":"..."} and the final one in the summary.
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "app/Bot.h"
@@ -14,15 +20,22 @@ namespace hex {
 
 struct HeadlessOptions {
     float seconds = 10.0f;
+    bool secondsGiven = false; // a replay plays the whole recording unless told otherwise
     float frameTime = 1.0f / 60.0f;
     std::uint32_t seed = 1;
     std::uint32_t runs = 1;
     BotKind bot = BotKind::Play;
     std::filesystem::path scene;
     std::filesystem::path screenshot; // empty: none
+    std::filesystem::path record;     // empty: none
+    std::filesystem::path replay;     // empty: play with the bot
+    // Frames between state hashes; unset: 50 when recording, the recording's own when replaying,
+    // none otherwise.
+    std::optional<std::uint32_t> hashEvery;
 };
 
-// Throws SceneError for a bad scene.
+// Throws SceneError for a bad scene, replay::ReplayError for a recording that does not read or
+// a replay that parts from its recording.
 void runHeadless(const HeadlessOptions& options, std::ostream& out);
 
 } // namespace hex

@@ -11,8 +11,8 @@
 #ifdef HEXGUN_WITH_SDL
 #include "platform/sdl/Assets.h"
 #include "platform/sdl/GameLoop.h"
+#include "platform/sdl/GameSound.h"
 #include "platform/sdl/GameWindow.h"
-#include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SdlLibraries.h"
 #endif
 
@@ -53,16 +53,8 @@ int playInWindow(const HeadlessOptions& options) {
     sdl::AssetPaths assets = sdl::locateAssets();
 
     // A machine without a sound device still plays, silently, and says so.
-    std::optional<sdl::SdlLibraries> sound;
-    std::unique_ptr<Audio> audio;
-    try {
-        sound.emplace(SDL_INIT_AUDIO);
-        audio = std::make_unique<sdl::MixerAudio>(assets.soundDir);
-    } catch (const sdl::SdlError& e) {
-        std::cerr << "hexgun: playing without sound: " << e.what() << '\n';
-        audio = std::make_unique<NullAudio>();
-    }
-    auto scene = startScene(file, options.seed, std::move(audio));
+    sdl::GameSound sound(assets.soundDir);
+    auto scene = startScene(file, options.seed, sound.takeAudio());
     sdl::GameWindow window("Hexgun", 1280, 720);
     sdl::GameLoop(window, std::move(assets)).run(*scene);
     return EXIT_SUCCESS;
