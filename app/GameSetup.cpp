@@ -57,7 +57,7 @@ std::unique_ptr<Scene> startScene(std::shared_ptr<const SceneFile> file, std::ui
     scene->addSystem(std::make_unique<Physics2D>(scene->settings()));
     scene->addSystem(std::make_unique<Navigation>());
     scene->addSystem<Audio>(std::move(audio));
-    addAnimationLibrary(*scene, *file);
+    addAnimationLibrary(*scene);
     SceneLoader::instantiate(*scene, std::move(file));
     return scene;
 }
