@@ -119,6 +119,14 @@ TEST(Replay, OneChangedInputPartsAtTheNextHashedFrame) {
         EXPECT_THAT(e.what(),
                     HasSubstr(changed.string() + ": the replay parts from its recording at frame 650"));
     }
+    HeadlessOptions printingOthers = replaying(changed);
+    printingOthers.hashEvery = 7; // the recording's hashes are checked all the same
+    try {
+        run(printingOthers);
+        FAIL() << "the changed recording replayed to its hashes, printing every 7th";
+    } catch (const replay::ReplayError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("at frame 650"));
+    }
     const ProgramRun program = runHexgun("headless --replay " + changed.string());
     EXPECT_NE(program.exitCode, 0);
     EXPECT_THAT(program.out, HasSubstr("at frame 650"));
