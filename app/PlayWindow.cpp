@@ -55,8 +55,15 @@ int playInWindow(const HeadlessOptions& options) {
     // A machine without a sound device still plays, silently, and says so.
     sdl::GameSound sound(assets.soundDir);
     auto scene = startScene(file, options.seed, sound.takeAudio());
-    sdl::GameWindow window("Hexgun", 1280, 720);
-    sdl::GameLoop(window, std::move(assets)).run(*scene);
+    // A display that answers but will not give a window (no GL, a refused renderer) is a machine
+    // without a screen too.
+    std::optional<sdl::GameWindow> window;
+    try {
+        window.emplace("Hexgun", 1280, 720);
+    } catch (const sdl::SdlError& e) {
+        return headlessDemo(options, std::string("no window: ") + e.what());
+    }
+    sdl::GameLoop(*window, std::move(assets)).run(*scene);
     return EXIT_SUCCESS;
 }
 

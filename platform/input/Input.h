@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/common.hpp>
@@ -40,10 +41,8 @@ public:
         struct Press {
             std::uint32_t object = 0;
             std::string path;
-            bool operator==(const Press&) const = default;
         };
         std::vector<Press> presses;
-        bool operator==(const Feed&) const = default;
     };
 
     // --- fed by a backend or a script ---
