@@ -20,7 +20,8 @@ std::string byteText(std::uint8_t b) {
 
 ReplayReader::ReplayReader(std::filesystem::path file) : file_(std::move(file)) {
     std::error_code error;
-    if (std::filesystem::is_directory(file_, error)) fail(0, "is a folder, not a recording");
+    if (std::filesystem::is_directory(file_, error))
+        throw ReplayError(file_.string() + ": is a folder, not a recording");
     in_.open(file_, std::ios::binary);
     if (!in_)
         throw ReplayError(file_.string() + ": cannot open the recording (" + std::strerror(errno) + ")");

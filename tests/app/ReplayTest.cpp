@@ -269,6 +269,9 @@ TEST(Replay, ADamagedRecordingEndsTheProgramWithAnError) {
     const ProgramRun missing = runHexgun("headless --replay " + (dir.path() / "gone.rec").string());
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_THAT(missing.out, HasSubstr("gone.rec: cannot open the recording"));
+    const ProgramRun folder = runHexgun("headless --replay " + dir.path().string());
+    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_THAT(folder.out, HasSubstr(dir.path().string() + ": is a folder, not a recording"));
 }
 
 TEST(Replay, ARecordingThatCannotBeWrittenLetsTheRunGoOnAndSaysSoOnce) {
