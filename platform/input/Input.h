@@ -52,7 +52,8 @@ public:
     void setStick(Stick stick, glm::vec2 value);
 
     // A button press made between frames, noted for recordings (the press itself is the
-    // button's business). Forgotten when the next frame begins.
+    // button's business). Forgotten when the next frame begins. Only devices, bots and scripts
+    // press buttons, between frames; a press from inside a frame would be noted for the next.
     void notePress(std::uint32_t object, std::string path) { presses_.push_back({object, std::move(path)}); }
 
     // --- recordings ---
