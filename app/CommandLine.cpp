@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -68,6 +69,19 @@ std::vector<float> shotTimes(const std::string& text) {
     }
 }
 
+std::uint32_t hashInterval(const std::string& text) {
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value == 0)
+        throw UsageError("--hash-every expects a whole number of frames from 1 to 4294967295, got \"" + text +
+                         "\"");
+    return value;
+}
+
+// A replay takes these from its recording: given as well, they would be ignored or contradict it.
+constexpr const char* kFixedByRecording[] = {"--scene", "--seed",   "--frame-time", "--bot",
+                                             "--runs",  "--record", "--screenshot"};
+
 } // namespace
 
 std::filesystem::path bundledScene() {
@@ -86,6 +100,12 @@ const char* usageText() {
            "                                  balance report; with --screenshot-at, a picture at\n"
            "                                  each of those run seconds, FILE_0120.png, instead\n"
            "                                  of one at the end)\n"
+           "                  [--record FILE] [--hash-every N]\n"
+           "                                  also write every frame's input to FILE, and print\n"
+           "                                  the state hash every N frames (default 50)\n"
+           "  hexgun headless --replay FILE [--seconds S] [--hash-every N]\n"
+           "                                  play a recording again; fails, naming the frame, where\n"
+           "                                  its state parts from the recorded one\n"
            "  hexgun scenario FILE.json       run a scripted scenario; print one JSON line per dump\n";
 }
 
@@ -108,8 +128,10 @@ Command parseCommandLine(const std::vector<std::string>& args) {
         i = 1;
     }
     const bool headless = command.mode == Mode::Headless;
+    std::set<std::string> given;
     for (; i < args.size(); ++i) {
         const std::string& flag = args[i];
+        given.insert(flag);
         auto value = [&]() -> const std::string& {
             if (i + 1 >= args.size()) throw UsageError(flag + " expects a value");
             return args[++i];
@@ -118,6 +140,7 @@ Command parseCommandLine(const std::vector<std::string>& args) {
             command.headless.scene = value();
         } else if (headless && flag == "--seconds") {
             command.headless.seconds = positiveNumber(flag, value());
+            command.headless.secondsGiven = true;
         } else if (headless && flag == "--frame-time") {
             command.headless.frameTime = positiveNumber(flag, value());
         } else if (headless && flag == "--seed") {
@@ -133,6 +156,12 @@ Command parseCommandLine(const std::vector<std::string>& args) {
             command.headless.screenshot = value();
         } else if (headless && flag == "--screenshot-at") {
             command.headless.screenshotAt = shotTimes(value());
+        } else if (headless && flag == "--record") {
+            command.headless.record = value();
+        } else if (headless && flag == "--replay") {
+            command.headless.replay = value();
+        } else if (headless && flag == "--hash-every") {
+            command.headless.hashEvery = hashInterval(value());
         } else {
             throw UsageError("unknown argument \"" + flag + "\"");
         }
@@ -147,6 +176,14 @@ Command parseCommandLine(const std::vector<std::string>& args) {
         throw UsageError("--screenshot-at " + nlohmann::json(command.headless.screenshotAt.back()).dump() +
                          " lies past the run's end (--seconds " +
                          nlohmann::json(command.headless.seconds).dump() + ")");
+    if (!command.headless.replay.empty())
+        for (const char* fixed : kFixedByRecording)
+            if (given.count(fixed))
+                throw UsageError(std::string("--replay takes the scene, seed, frame time and input from its "
+                                             "recording; drop ") +
+                                 fixed);
+    if (command.headless.runs > 1 && !command.headless.record.empty())
+        throw UsageError("--record takes a single run, not --runs " + std::to_string(command.headless.runs));
     const double frames = static_cast<double>(command.headless.seconds) / command.headless.frameTime;
     if (headless && frames > kMostHeadlessFrames)
         throw UsageError("--seconds / --frame-time asks for " + nlohmann::json(frames).dump() +

@@ -61,7 +61,7 @@ std::unique_ptr<Scene> startScene(std::shared_ptr<const SceneFile> file, std::ui
     scene->addSystem(std::make_unique<Navigation>());
     scene->addSystem<Audio>(std::move(audio));
     scene->addSystem(std::make_unique<FrameHold>());
-    addAnimationLibrary(*scene, *file);
+    addAnimationLibrary(*scene);
     SceneLoader::instantiate(*scene, std::move(file));
     return scene;
 }

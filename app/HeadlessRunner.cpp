@@ -1,8 +1,7 @@
 #include "app/HeadlessRunner.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <vector>
@@ -10,10 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/BotReport.h"
-#include "app/GameSetup.h"
-#include "app/RunTally.h"
-#include "platform/alloc/AllocationCounter.h"
-#include "platform/serial/Codecs.h"
+#include "app/HeadlessGame.h"
+#include "app/ReplayReader.h"
+#include "app/ReplayWriter.h"
+#include "platform/serial/StateHash.h"
+#include "platform/ui/Button.h"
 #ifdef HEXGUN_WITH_SDL
 #include "platform/sdl/Screenshot.h"
 #endif
@@ -30,73 +30,114 @@ std::string takeShot([[maybe_unused]] Scene& scene, const std::filesystem::path&
     return file.string();
 }
 
-// Plays one seed; returns its tally and writes its summary line's fields into `summary`.
-RunTally playOne(const HeadlessOptions& options, std::uint32_t seed, nlohmann::json& summary) {
-    SceneLoader loader(gameTypes());
-    auto file = loader.loadScene(options.scene);
-    auto scene = startScene(file, seed);
-    Bot bot(options.bot, seed, options.frameTime);
-    RunTally tally;
+// Close enough to place where a replay parts within a second of play, far enough apart that
+// hashing (every object's fields) costs little beside the frames.
+constexpr std::uint32_t kHashEvery = 50;
 
-    const auto frames = static_cast<long>(std::ceil(options.seconds / options.frameTime - 1e-6));
-    std::vector<double> frameMicros;
-    frameMicros.reserve(static_cast<std::size_t>(std::max(frames, 0L)));
-    long played = 0;
+long framesFor(float seconds, float frameTime) {
+    return static_cast<long>(std::ceil(seconds / frameTime - 1e-6));
+}
+
+// Plays one seed with the bot; returns its tally and writes its summary line's fields into `summary`.
+RunTally playOne(const HeadlessOptions& options, std::uint32_t seed, nlohmann::json& summary,
+                 std::ostream& out) {
+    HeadlessGame game(options.scene, seed, options.frameTime);
+    Bot bot(options.bot, seed, options.frameTime);
+    std::optional<replay::ReplayWriter> writer;
+    const std::uint32_t hashEvery = options.hashEvery.value_or(options.record.empty() ? 0 : kHashEvery);
+    if (!options.record.empty())
+        writer.emplace(options.record, replay::RecordingHeader{seed, options.frameTime, hashEvery,
+                                                               std::filesystem::absolute(options.scene)});
+    const long frames = framesFor(options.seconds, options.frameTime);
     std::size_t nextShot = 0;
     nlohmann::json shots = nlohmann::json::array();
-    // Heap allocations of the frames that begin after the first 20 s of game time (steady play).
-    constexpr float kAllocationWarmUp = 20.0f;
-    long steadyFrames = 0, steadyAllocations = 0;
-    while (played < frames && !tally.won) {
-        bot.drive(*scene);
-        const bool steady = scene->time() >= kAllocationWarmUp;
-        const long allocationsBefore = heapAllocations();
-        const auto begin = std::chrono::steady_clock::now();
-        runFrame(*scene, *file, options.frameTime);
-        if (steady) {
-            steadyAllocations += heapAllocations() - allocationsBefore;
-            ++steadyFrames;
+    while (game.played() < frames && !game.tally().won) {
+        bot.drive(game.scene());
+        if (writer) writer->frame(game.input().feed());
+        game.frame();
+        if (game.hashDue(hashEvery)) {
+            const std::uint64_t h = game.printHash(out);
+            if (writer) writer->hash(static_cast<std::uint64_t>(game.played()), h);
         }
-        frameMicros.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
-        ++played;
-        const auto elapsed = static_cast<float>(static_cast<double>(played) * options.frameTime);
-        tally.observe(*scene, elapsed);
-        for (; nextShot < options.screenshotAt.size() && options.screenshotAt[nextShot] <= elapsed;
+        for (; nextShot < options.screenshotAt.size() && options.screenshotAt[nextShot] <= game.elapsed();
              ++nextShot)
             shots.push_back(
-                takeShot(*scene, timedShotPath(options.screenshot, options.screenshotAt[nextShot])));
+                takeShot(game.scene(), timedShotPath(options.screenshot, options.screenshotAt[nextShot])));
     }
-    std::sort(frameMicros.begin(), frameMicros.end());
-    const double median = frameMicros.empty() ? 0.0 : frameMicros[frameMicros.size() / 2];
-    const double p99 = frameMicros.empty() ? 0.0 : frameMicros[frameMicros.size() * 99 / 100];
-    long active = 0;
-    for (const GameObject* o : scene->objects())
-        active += o->activeInHierarchy() ? 1 : 0;
-    summary = {{"mode", "headless"},
-               {"scene", file->file},
-               {"seed", seed},
-               {"frames", played},
-               {"frameTime", floatToJson(options.frameTime)},
-               {"gameTime", floatToJson(scene->time())},
-               {"physicsSteps", scene->clock().physicsSteps},
-               {"objects", scene->objects().size()},
-               {"activeObjects", active},
-               {"restarts", scene->reloadCount()}};
-    summary.update(runFields(tally));
-    summary["frameMicrosMedian"] = std::round(median * 10) / 10;
-    summary["frameMicrosP99"] = std::round(p99 * 10) / 10;
-    summary["allocationsPerFrame"] =
-        steadyFrames
-            ? nlohmann::json(static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames))
-            : nlohmann::json(nullptr);
-    if (GameObject* player = scene->find("Player"))
-        summary["playerPosition"] = FieldCodec<glm::vec3>::write(player->transform().position());
+    summary = game.summary();
+    if (hashEvery) {
+        const std::uint64_t h = hashScene(game.scene());
+        summary["hash"] = hashText(h);
+        if (writer) {
+            writer->finish(static_cast<std::uint64_t>(game.played()), h);
+            summary["record"] = options.record.string();
+        }
+    }
     if (!options.screenshotAt.empty())
         summary["screenshots"] = shots; // the times past a run that ended early are missing
     else if (!options.screenshot.empty())
-        summary["screenshot"] = takeShot(*scene, options.screenshot);
-    return tally;
+        summary["screenshot"] = takeShot(game.scene(), options.screenshot);
+    return game.tally();
+}
+
+[[noreturn]] void parted(const replay::ReplayReader& reader, long frame, std::uint64_t hash,
+                         std::uint64_t recorded) {
+    throw replay::ReplayError(reader.file().string() + ": the replay parts from its recording at frame " +
+                              std::to_string(frame) + " (hash " + hashText(hash) + ", recorded " +
+                              hashText(recorded) + ")");
+}
+
+void pressRecorded(Scene& scene, const replay::ReplayReader& reader, long frame,
+                   const Input::Feed::Press& press) {
+    const auto& objects = scene.objects();
+    GameObject* object = press.object < objects.size() ? objects[press.object] : nullptr;
+    Button* button = object && object->path() == press.path ? object->GetComponent<Button>() : nullptr;
+    if (!button)
+        throw replay::ReplayError(reader.file().string() + ": before frame " + std::to_string(frame) +
+                                  " the recording presses the button \"" + press.path + "\" (object " +
+                                  std::to_string(press.object) +
+                                  "), which is not there: the replay parts from its recording");
+    button->Press();
+}
+
+void replayRecording(const HeadlessOptions& options, std::ostream& out) {
+    replay::ReplayReader reader(options.replay);
+    const replay::RecordingHeader& header = reader.header();
+    long frames = static_cast<long>(reader.frames());
+    if (options.secondsGiven) {
+        const long asked = framesFor(options.seconds, header.frameTime);
+        if (asked > frames)
+            throw replay::ReplayError(options.replay.string() + ": --seconds asks for " +
+                                      std::to_string(asked) + " frames; the recording holds " +
+                                      std::to_string(frames));
+        frames = asked;
+    }
+    const std::uint32_t hashEvery = options.hashEvery.value_or(header.hashEvery);
+    HeadlessGame game(header.scene, header.seed, header.frameTime);
+    while (game.played() < frames) {
+        const Input::Feed feed = reader.nextFrame();
+        game.input().restore(feed);
+        for (const Input::Feed::Press& press : feed.presses)
+            pressRecorded(game.scene(), reader, game.played() + 1, press);
+        game.frame();
+        const auto recorded = reader.hashAfter(static_cast<std::uint64_t>(game.played()));
+        if (game.hashDue(hashEvery)) {
+            const std::uint64_t h = game.printHash(out);
+            if (recorded && *recorded != h) parted(reader, game.played(), h, *recorded);
+        } else if (recorded) {
+            const std::uint64_t h = hashScene(game.scene());
+            if (*recorded != h) parted(reader, game.played(), h, *recorded);
+        }
+    }
+    const std::uint64_t h = hashScene(game.scene());
+    if (static_cast<std::uint64_t>(frames) == reader.frames()) {
+        reader.expectEnd();
+        if (h != reader.finalHash()) parted(reader, game.played(), h, reader.finalHash());
+    }
+    nlohmann::json summary = game.summary();
+    summary["replay"] = options.replay.string();
+    summary["hash"] = hashText(h);
+    out << summary.dump() << '\n';
 }
 
 } // namespace
@@ -114,11 +155,15 @@ void runHeadless(const HeadlessOptions& options, std::ostream& out) {
     if (!options.screenshot.empty())
         throw std::runtime_error("--screenshot needs a build with the SDL backends (HEXGUN_WITH_SDL)");
 #endif
+    if (!options.replay.empty()) {
+        replayRecording(options, out);
+        return;
+    }
     std::vector<SeededRun> runs;
     for (std::uint32_t i = 0; i < options.runs; ++i) {
         const std::uint32_t seed = options.seed + i; // wraps past the top, as seeds may
         nlohmann::json line;
-        runs.push_back({seed, playOne(options, seed, line)});
+        runs.push_back({seed, playOne(options, seed, line, out)});
         out << line.dump() << '\n';
     }
     if (options.runs > 1) out << balanceReport(runs).dump() << '\n';

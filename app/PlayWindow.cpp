@@ -16,8 +16,8 @@
 #include "app/SettingsApplier.h"
 #include "platform/sdl/Assets.h"
 #include "platform/sdl/GameLoop.h"
+#include "platform/sdl/GameSound.h"
 #include "platform/sdl/GameWindow.h"
-#include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SdlLibraries.h"
 #include "platform/settings/SettingsFile.h"
 #include "platform/ui/GameShell.h"
@@ -81,7 +81,7 @@ bool displayFound() {
 // and the page's frames go on using it after the stack it was made on is gone.
 struct WindowedRun {
     std::optional<sdl::SdlLibraries> video;
-    std::optional<sdl::SdlLibraries> sound;
+    std::optional<sdl::GameSound> sound;
     std::unique_ptr<Scene> scene;
     std::optional<SettingsFile> settingsFile;
     std::unique_ptr<Scene> screens;
@@ -112,20 +112,20 @@ int playInWindow(const HeadlessOptions& options) {
     sdl::AssetPaths assets = sdl::locateAssets();
 
     // A machine without a sound device still plays, silently, and says so.
-    std::unique_ptr<Audio> audio;
-    try {
-        run->sound.emplace(SDL_INIT_AUDIO);
-        audio = std::make_unique<sdl::MixerAudio>(assets.soundDir);
-    } catch (const sdl::SdlError& e) {
-        std::cerr << "hexgun: playing without sound: " << e.what() << '\n';
-        audio = std::make_unique<NullAudio>();
-    }
-    run->scene = startScene(file, options.seed, std::move(audio));
+    run->sound.emplace(assets.soundDir);
+    run->scene = startScene(file, options.seed, run->sound->takeAudio());
     run->settingsFile.emplace(defaultSettingsPath(), std::cerr);
     run->screens = startScreens(bundledScreens(), run->settingsFile->load());
     GameShell& shell = *run->screens->system<GameShell>();
-    run->window.emplace("Hexgun", sdl::fitWindow(sdl::GameWindow::usableDisplays(), shell.settings().window),
-                        shell.settings().fullscreen);
+    // A display that answers but will not give a window (no GL, a refused renderer) is a machine
+    // without a screen too.
+    try {
+        run->window.emplace("Hexgun",
+                            sdl::fitWindow(sdl::GameWindow::usableDisplays(), shell.settings().window),
+                            shell.settings().fullscreen);
+    } catch (const sdl::SdlError& e) {
+        return headlessDemo(options, std::string("no window: ") + e.what());
+    }
     run->hooks.emplace(shell, *run->settingsFile);
     run->loop.emplace(*run->window, assets, run->screens.get(), &*run->hooks);
     publishPageState([run] {

@@ -11,6 +11,8 @@ class Random {
 public:
     explicit Random(std::uint32_t seed = 1) : engine_(seed) {}
     void seed(std::uint32_t seed) { engine_.seed(seed); }
+    // The generator's whole state, for hashing a run's state (two equal engines draw alike).
+    const std::mt19937& engine() const { return engine_; }
 
     // Integer in [a, b): b is excluded; returns a when b <= a.
     int range(int a, int b);

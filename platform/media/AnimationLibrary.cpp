@@ -139,4 +139,10 @@ std::unique_ptr<AnimationLibrary> AnimationLibrary::loadManifest(const std::file
     return fromManifest(readJsonFile(file), file.lexically_normal().generic_string());
 }
 
+std::unique_ptr<AnimationLibrary> AnimationLibrary::withoutArt() {
+    auto library = std::make_unique<AnimationLibrary>();
+    library->artMissing_ = true;
+    return library;
+}
+
 } // namespace hex

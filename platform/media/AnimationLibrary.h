@@ -35,9 +35,14 @@ public:
     static std::unique_ptr<AnimationLibrary> fromManifest(const nlohmann::json& manifest,
                                                           const std::string& fileName);
     static std::unique_ptr<AnimationLibrary> loadManifest(const std::filesystem::path& file);
+    // Stands in for a manifest the run could not find (and said so): it holds no sets, and
+    // Animators naming one keep their flags and show nothing rather than stopping the game.
+    static std::unique_ptr<AnimationLibrary> withoutArt();
+    bool artMissing() const { return artMissing_; }
 
 private:
     std::map<std::string, AnimationSet, std::less<>> sets_;
+    bool artMissing_ = false;
 };
 
 } // namespace hex

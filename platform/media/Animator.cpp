@@ -7,8 +7,8 @@
 #include "platform/core/Scene.h"
 #include "platform/media/AnimationLibrary.h"
 #include "platform/serial/Describe.h"
-#include "platform/serial/SceneError.h"
 #include "platform/serial/FieldEntries.h"
+#include "platform/serial/SceneError.h"
 
 namespace hex {
 namespace {
@@ -55,6 +55,7 @@ void Animator::Awake() {
     const AnimationLibrary* library = scene().system<AnimationLibrary>();
     if (!library)
         throw SceneError(where + "the scene has no animation library to find \"" + controller + "\" in");
+    if (library->artMissing()) return; // the run said so when it started; the flags still work
     set_ = library->find(controller);
     if (!set_) throw SceneError(where + "no animation set \"" + controller + "\" in the sprite manifest");
     if (set_->defaultState.empty())

@@ -11,11 +11,12 @@ namespace hex::sdl {
 struct AssetPaths {
     std::filesystem::path spriteDir;
     std::filesystem::path soundDir;
-    std::filesystem::path font;
+    std::filesystem::path font; // empty: none found
     std::filesystem::path manifest() const { return spriteManifest(spriteDir); }
 };
 
-// Throws FontNotFound when no usable font is installed; missing art shows when it is loaded.
+// Without a usable font it says so once on stderr and leaves `font` empty (the game runs on
+// without labels); missing art shows when it is loaded.
 AssetPaths locateAssets();
 
 } // namespace hex::sdl

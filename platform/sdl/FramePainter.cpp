@@ -22,6 +22,17 @@ std::optional<Color> mapBackground(const Scene& scene) {
     return std::nullopt;
 }
 
+// The art, or none when the asset folder has no manifest at all (said once; the game runs on
+// without pictures). A manifest that is there but broken stays an error.
+SpriteAtlas artOrNone(SDL_Renderer& renderer, const std::filesystem::path& manifest, Warnings& warnings) {
+    std::error_code error;
+    if (std::filesystem::exists(manifest, error)) return SpriteAtlas(renderer, manifest);
+    warnings.report("no sprite manifest \"" + manifest.generic_string() +
+                    "\" (build the `assets` target, or set HEXGUN_ASSETS); playing without art");
+    warnings.mute("the sprite manifest");
+    return SpriteAtlas();
+}
+
 Uint8 channel(float c) {
     return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
 }
@@ -29,9 +40,10 @@ Uint8 channel(float c) {
 } // namespace
 
 FramePainter::FramePainter(SDL_Renderer& renderer, const AssetPaths& assets)
-    : renderer_(renderer), atlas_(renderer, assets.manifest()), text_(renderer, assets.font),
-      backdrop_(renderer), tiles_(renderer, assets.spriteDir, warnings_), world_(renderer, atlas_, warnings_),
-      widgets_(renderer, atlas_, text_, warnings_), colliders_(renderer) {
+    : renderer_(renderer), atlas_(artOrNone(renderer, assets.manifest(), warnings_)),
+      text_(renderer, assets.font), backdrop_(renderer), tiles_(renderer, assets.spriteDir, warnings_),
+      world_(renderer, atlas_, warnings_), widgets_(renderer, atlas_, text_, warnings_),
+      colliders_(renderer) {
 }
 
 void FramePainter::draw(const Scene& scene, const WorldView& view, const OverlayState& overlay) {

@@ -37,7 +37,8 @@ struct OverlayState {
 
 class FramePainter {
 public:
-    // Loads the sprite manifest and sheets: AtlasError when they are missing or broken.
+    // Loads the sprite manifest and sheets: AtlasError when they are broken. Without a manifest
+    // at all it says so once and draws no sprites.
     FramePainter(SDL_Renderer& renderer, const AssetPaths& assets);
 
     // The scene's canvases must already fit the target (fitToScreen).

@@ -17,8 +17,8 @@ namespace hex::sdl {
 
 // Both lay the canvases and cameras out for `size` pixels (they keep that layout afterwards).
 // A scene without a Camera is seen from the fallback camera, on the player.
-// Throw AtlasError for missing or broken art and FontNotFound without a usable font; SdlError
-// for SDL's own failures (saveScreenshot: naming the file when it cannot be written).
+// Throw AtlasError for missing or broken art (without a usable font the picture has no labels,
+// said once); SdlError for SDL's own failures (saveScreenshot: naming the file when it cannot be written).
 SurfacePtr renderOffscreen(Scene& scene, glm::ivec2 size, const OverlayState& overlay = {});
 void saveScreenshot(Scene& scene, const std::filesystem::path& file, glm::ivec2 size = {1280, 720});
 

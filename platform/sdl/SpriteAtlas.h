@@ -49,6 +49,8 @@ public:
     // AtlasError naming the file and the place for a missing file, malformed JSON, a missing or
     // mistyped field, or a frame rect outside its image.
     SpriteAtlas(SDL_Renderer& renderer, const std::filesystem::path& manifest);
+    // No art at all (the asset folder has no manifest): finds nothing.
+    SpriteAtlas() = default;
 
     const SpriteSheet* sheet(std::string_view name) const;
     // "sheet" (its first frame) or "sheet/frame"; nullopt when either part is unknown.

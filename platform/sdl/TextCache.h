@@ -4,6 +4,11 @@
 // drawn for a while (a score that moved on) are dropped by endFrame(). Fonts are opened once
 // per pixel size.
 //
+// A game without a usable font still runs: an empty font path (none was found, and the finder
+// said so), a file that does not open as a font, or a label that does not render draws no label;
+// a font that lacks some of a label's characters draws what it has. Each of these is said once
+// on stderr.
+//
 // Belongs to one renderer; destroy it before the renderer. Main thread only.
 #include <cstdint>
 #include <filesystem>
@@ -30,8 +35,8 @@ public:
     // Opening is lazy: a missing or unreadable font is reported by the first get().
     TextCache(SDL_Renderer& renderer, std::filesystem::path fontFile);
 
-    // The label in `colour` (RGBA) at `pixelSize` (held to 4..512). Empty text gives a texture
-    // of nullptr and size 0. Throws SdlError naming the font file if it cannot be opened.
+    // The label in `colour` (RGBA) at `pixelSize` (held to 4..512). Empty text, and any label
+    // without a usable font, gives a texture of nullptr and size 0.
     TextTexture get(std::string_view text, int pixelSize, SDL_Color colour);
     void endFrame();
 
@@ -45,13 +50,16 @@ private:
     };
     using Key = std::tuple<std::string, int, std::uint32_t>;
 
-    TTF_Font& font(int pixelSize);
+    // nullptr when the font does not open (said once).
+    TTF_Font* font(int pixelSize);
+    void checkGlyphs(TTF_Font& font, const std::string& utf8);
 
     SDL_Renderer& renderer_;
     std::filesystem::path fontFile_;
     std::map<int, FontPtr> fonts_;
     std::map<Key, Label> labels_;
     std::uint64_t frame_ = 0;
+    bool fontFailed_ = false, glyphsMissing_ = false, renderFailed_ = false;
 };
 
 } // namespace hex::sdl

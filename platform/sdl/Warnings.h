@@ -4,6 +4,8 @@
 // flooding the terminal at sixty frames a second, and the frame goes on.
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace hex::sdl {
 
@@ -11,9 +13,13 @@ class Warnings {
 public:
     // Returns true the first time this message is seen.
     bool report(const std::string& message);
+    // From now on messages containing `topic` are not printed: their cause was said already
+    // (no sprite manifest at all makes every sprite a missing one).
+    void mute(std::string topic) { muted_.push_back(std::move(topic)); }
 
 private:
     std::set<std::string> seen_;
+    std::vector<std::string> muted_;
 };
 
 } // namespace hex::sdl

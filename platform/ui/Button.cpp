@@ -1,7 +1,10 @@
 #include "platform/ui/Button.h"
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
 #include "platform/serial/Describe.h"
 
 namespace hex {
@@ -18,6 +21,12 @@ const ComponentType& Button::type() {
 
 void Button::Press() {
     if (!acceptsPresses()) return;
+    // A press is input like a key: a recording of the run must see it.
+    if (Input* input = scene().system<Input>()) {
+        const auto& objects = scene().objects();
+        const auto at = std::find(objects.begin(), objects.end(), &gameObject()) - objects.begin();
+        input->notePress(static_cast<std::uint32_t>(at), gameObject().path());
+    }
     callBinding(onClick, *this, "onClick");
 }
 

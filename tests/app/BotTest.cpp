@@ -227,6 +227,7 @@ TEST(CommandLine, RunsPlayOneSeedALineThenTheReportAndReplayExactly) {
         for (auto& line : out) {
             line.erase("frameMicrosMedian");
             line.erase("frameMicrosP99");
+            line.erase("allocationsPerFrame");
         }
         return out;
     };

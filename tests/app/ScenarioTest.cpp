@@ -205,6 +205,7 @@ TEST(CommandLine, ASeedReplaysARunExactly) {
         json summary = lines(r.out).at(0);
         summary.erase("frameMicrosMedian");
         summary.erase("frameMicrosP99");
+        summary.erase("allocationsPerFrame");
         return summary.dump();
     };
     const std::string first = run(11);

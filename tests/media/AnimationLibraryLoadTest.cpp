@@ -123,7 +123,8 @@ TEST_F(AssetFolder, TheManifestsRulesTurnFlagsIntoStates) {
 TEST_F(AssetFolder, WithoutAManifestASceneNamingNoControllerRunsWithoutClips) {
     auto scene =
         start(R"([{"name": "Box", "components": [{"type": "SpriteRenderer"}, {"type": "Animator"}]}])");
-    EXPECT_FALSE(scene->system<AnimationLibrary>());
+    ASSERT_TRUE(scene->system<AnimationLibrary>());
+    EXPECT_TRUE(scene->system<AnimationLibrary>()->artMissing());
     Animator& a = animator(*scene, "/Box");
     a.Play("Open");
     scene->frame(0.1f);
@@ -131,30 +132,33 @@ TEST_F(AssetFolder, WithoutAManifestASceneNamingNoControllerRunsWithoutClips) {
     EXPECT_EQ(a.currentFrame(), -1);
 }
 
-TEST_F(AssetFolder, WithoutAManifestASceneNamingAControllerIsRefused) {
+// An empty or missing asset folder is a machine without the built art, not a bad scene: the game
+// runs on (saying so once, see tests/app/HeadlessSurroundingsTest.cpp) and its animators keep
+// the flags the game sets, showing nothing.
+TEST_F(AssetFolder, WithoutAManifestASceneNamingAControllerRunsWithoutArt) {
     scenes.write("walker.json", R"({"name": "Walker", "children": [{"name": "Legs", "children": [
         {"name": "Pic", "components": [{"type": "Animator", "controller": "walker"}]}]}]})");
     struct Named {
         const char* name;
         std::string objects;
-        const char* where;
+        const char* path;
     };
     const Named cases[] = {
-        {"on a child", kWalker, "walk.json: /Walker/Pic: Animator.controller"},
+        {"on a child", kWalker, "/Walker/Pic"},
         {"deep inside a placed template", R"([{"template": "walker.json", "name": "Left"}])",
-         "walker.json: /Walker/Legs/Pic: Animator.controller"},
+         "/Left/Legs/Pic"},
     };
     for (const Named& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            start(c.objects);
-            ADD_FAILURE() << "no error";
-        } catch (const SceneError& e) {
-            EXPECT_THAT(e.what(), HasSubstr(c.where));
-            EXPECT_THAT(e.what(), HasSubstr("names the animation set \"walker\""));
-            EXPECT_THAT(e.what(), HasSubstr("no sprite manifest \"" + manifestPath() + "\""));
-            EXPECT_THAT(e.what(), HasSubstr("HEXGUN_ASSETS"));
-        }
+        auto scene = start(c.objects);
+        ASSERT_TRUE(scene->system<AnimationLibrary>());
+        EXPECT_TRUE(scene->system<AnimationLibrary>()->artMissing());
+        Animator& a = animator(*scene, c.path);
+        a.SetBool("Run", true);
+        scene->frame(0.1f);
+        EXPECT_TRUE(a.GetBool("Run"));
+        EXPECT_EQ(a.animationSet(), nullptr);
+        EXPECT_EQ(a.currentFrame(), -1);
     }
 }
 

@@ -20,20 +20,6 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// A software renderer on a small surface: enough to make textures.
-class OffscreenRenderer : public ::testing::Test {
-protected:
-    void SetUp() override {
-        useDummyDrivers();
-        surface.reset(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
-        renderer.reset(SDL_CreateSoftwareRenderer(surface.get()));
-        ASSERT_TRUE(renderer) << SDL_GetError();
-    }
-    sdl::SdlLibraries libraries{0};
-    sdl::SurfacePtr surface;
-    sdl::RendererPtr renderer;
-};
-
 class Atlas : public OffscreenRenderer {};
 
 TEST_F(Atlas, CutsTheBuiltSheetsByFrameName) {
@@ -161,18 +147,6 @@ TEST_F(Labels, LabelsNotDrawnForAWhileAreDropped) {
         cache->endFrame();
     }
     EXPECT_EQ(cache->size(), 1u);
-}
-
-TEST_F(Labels, UnreadableFontIsNamed) {
-    TempDir dir;
-    const auto bad = dir.write("bad.ttf", "not a font");
-    sdl::TextCache broken(*renderer, bad);
-    try {
-        broken.get("x", 20, SDL_Color{255, 255, 255, 255});
-        ADD_FAILURE() << "rendered";
-    } catch (const sdl::SdlError& e) {
-        EXPECT_THAT(e.what(), HasSubstr(bad.string()));
-    }
 }
 
 class Sound : public ::testing::Test {

@@ -5,8 +5,10 @@
 #include <string>
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/SdlLibraries.h"
 
 namespace hex::test {
 
@@ -16,6 +18,20 @@ inline void useDummyDrivers() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);
 }
+
+// A software renderer on a small surface: enough to make textures.
+class OffscreenRenderer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        useDummyDrivers();
+        surface.reset(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
+        renderer.reset(SDL_CreateSoftwareRenderer(surface.get()));
+        ASSERT_TRUE(renderer) << SDL_GetError();
+    }
+    sdl::SdlLibraries libraries{0};
+    sdl::SurfacePtr surface;
+    sdl::RendererPtr renderer;
+};
 
 // Sets an environment variable for one scope and puts the old value back.
 class ScopedEnv {
