@@ -161,16 +161,20 @@ void Enemy::Update() {
     kindStep();
 }
 
-void Enemy::die() {
-    // The killing blow's feedback, before the pool takes the enemy out of play.
-    if (auto* feedback = GetComponent<HitFeedback>()) feedback->Notice();
-    const Transform& at = transform();
-    DeadFXPool->SpawnObject(at.position(), at.rotation());
+void Enemy::leavePlay() {
     ObjPoolNew* home = pool ? pool->GetComponent<ObjPoolNew>() : nullptr;
     if (!home)
         throw std::logic_error(gameObject().path() +
                                ": Enemy.pool: must name an object carrying an ObjPoolNew");
     home->ReturnObject(gameObject());
+}
+
+void Enemy::die() {
+    // The killing blow's feedback, before the pool takes the enemy out of play.
+    if (auto* feedback = GetComponent<HitFeedback>()) feedback->Notice();
+    const Transform& at = transform();
+    DeadFXPool->SpawnObject(at.position(), at.rotation());
+    leavePlay();
 
     Bullet* sheet = player ? player->GetComponent<Bullet>() : nullptr;
     if (!sheet)

@@ -82,6 +82,9 @@ public:
     // One step of `speed` straight at the player, not scaled by frame time.
     void MovetoPlayerByFly();
 
+    // Back to its pool with no reward and no remains: it left the level (KillZone).
+    void leavePlay();
+
     void Awake();
     void OnEnable();
     void Start();

@@ -3,6 +3,7 @@
 #include "platform/serial/TypeRegistry.h"
 #include "runflow/Challenge.h"
 #include "runflow/EnemyShuaxinLuoji.h"
+#include "runflow/KillZone.h"
 #include "runflow/RunflowSceneRules.h"
 #include "runflow/TimeLevelCtrl.h"
 #include "runflow/TimeLevelLabel.h"
@@ -16,6 +17,7 @@ void registerRunflowTypes(TypeRegistry& registry) {
     registry.add(TimeLevelLabel::type());
     registry.add(TimeTimer::type());
     registry.add(Challenge::type());
+    registry.add(KillZone::type());
     addRunflowSceneRules(registry);
 }
 
