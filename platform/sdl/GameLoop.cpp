@@ -94,7 +94,7 @@ void GameLoop::run(Scene& scene) {
             fallback.reset();
         }
         fitToScreen(scene, pixels);
-        fallback.follow(scene, pixels.x / pixels.y, overlay.paused ? 0.0f : scene.deltaTime());
+        fallback.follow(scene, pixels, overlay.paused ? 0.0f : scene.deltaTime());
         view = viewOf(scene, fallback, pixels);
         devices.showTouchControls(scene);
 

@@ -69,14 +69,11 @@ SpriteAtlas::SpriteAtlas(SDL_Renderer& renderer, const std::filesystem::path& ma
         const json& image = reader.member(entry, "image", place);
         if (!image.is_string()) reader.fail(place + ".image", "expected a file name, got " + image.dump());
         const std::filesystem::path imageFile = manifest.parent_path() / image.get<std::string>();
-        sheet.texture.reset(IMG_LoadTexture(&renderer, imageFile.c_str()));
-        if (!sheet.texture)
+        const SurfacePtr picture(IMG_Load(imageFile.c_str()));
+        if (!picture)
             reader.fail(place + ".image", "cannot load \"" + imageFile.string() + "\": " + IMG_GetError());
-        // Pixel art: scaled up by whole screen pixels per sheet pixel, never smoothed.
-        SDL_SetTextureScaleMode(sheet.texture.get(), SDL_ScaleModeNearest);
-        SDL_SetTextureBlendMode(sheet.texture.get(), SDL_BLENDMODE_BLEND);
-        int imageWidth = 0, imageHeight = 0;
-        SDL_QueryTexture(sheet.texture.get(), nullptr, nullptr, &imageWidth, &imageHeight);
+        sheet.art = OrientedArt(renderer, *picture);
+        const int imageWidth = sheet.art.width(), imageHeight = sheet.art.height();
 
         const json& frames = reader.member(entry, "frames", place);
         if (!frames.is_array() || frames.empty())

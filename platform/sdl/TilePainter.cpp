@@ -84,6 +84,15 @@ void TilePainter::draw(const Scene& scene, const WorldView& view) {
 
 SDL_Texture* TilePainter::texture(const Tilemap& map, const TiledTileset& tileset,
                                   const std::filesystem::path& image) {
+    Found& known = found_[&image];
+    // A map loaded again may reuse the address for another name: the name and map are checked.
+    if (known.image == image.native() && known.mapPath == map.map.path) return known.texture;
+    known = {image.native(), map.map.path, loadTexture(map, tileset, image)};
+    return known.texture;
+}
+
+SDL_Texture* TilePainter::loadTexture(const Tilemap& map, const TiledTileset& tileset,
+                                      const std::filesystem::path& image) {
     const std::filesystem::path beside = std::filesystem::path(map.map.path).parent_path() / image;
     const auto cached = textures_.find(beside);
     if (cached != textures_.end()) return cached->second.get();
@@ -120,7 +129,8 @@ void TilePainter::drawLayer(const Tilemap& map, std::size_t layerIndex, const Wo
     const glm::vec2 xStep = toScreen({1.0f, 0.0f}) - base;
     const glm::vec2 yStep = toScreen({0.0f, 1.0f}) - base;
     if (std::abs(xStep.y) > 1e-3f || std::abs(yStep.x) > 1e-3f) {
-        warnings_.report(map.gameObject().path() + ": Tilemap: a turned tile map cannot be drawn");
+        warnings_.reportOnce(&map, "turned",
+                             [&] { return map.gameObject().path() + ": Tilemap: a turned tile map cannot be drawn"; });
         return;
     }
     const bool mirroredX = xStep.x < 0.0f;
@@ -149,8 +159,11 @@ void TilePainter::drawLayer(const Tilemap& map, std::size_t layerIndex, const Wo
             if (id == 0) continue;
             const TiledTileset* set = tilesetOf(tiled, id);
             if (!set) {
-                warnings_.report(map.map.path + ": layer \"" + layer.name + "\": tile id " +
-                                 std::to_string(id) + " is in no tileset");
+                // Once a layer: the first such tile names the problem.
+                warnings_.reportOnce(&map, layer.name, [&] {
+                    return map.map.path + ": layer \"" + layer.name + "\": tile id " + std::to_string(id) +
+                           " is in no tileset";
+                });
                 continue;
             }
             const int tile = animatedTile(*set, static_cast<int>(id - set->firstGid), seconds_);

@@ -15,6 +15,7 @@
 // problem is reported once and the layer is skipped.
 #include <filesystem>
 #include <map>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
@@ -45,11 +46,19 @@ private:
     void drawLayer(const Tilemap& map, std::size_t layer, const WorldView& view);
     // An image of a tileset (its sheet or, in a collection, a tile's own picture), loaded once.
     SDL_Texture* texture(const Tilemap& map, const TiledTileset& tileset, const std::filesystem::path& image);
+    SDL_Texture* loadTexture(const Tilemap& map, const TiledTileset& tileset, const std::filesystem::path& image);
 
     SDL_Renderer& renderer_;
     std::filesystem::path spriteDir_;
     Warnings& warnings_;
     std::map<std::filesystem::path, TexturePtr> textures_; // null entries: images that failed
+    // The texture each tileset image name found last, by the name's address, with what it was
+    // found for: a tile drawn again costs no path building.
+    struct Found {
+        std::string image, mapPath;
+        SDL_Texture* texture = nullptr;
+    };
+    std::map<const std::filesystem::path*, Found> found_;
     std::vector<const Tilemap*> maps_;
     std::size_t drawn_ = 0;
     float seconds_ = 0.0f; // the scene's game time, for tile animations

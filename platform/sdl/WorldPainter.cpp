@@ -11,7 +11,6 @@
 #include "platform/media/LineRenderer.h"
 #include "platform/media/SpriteRenderer.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "platform/sdl/Paint.h"
 
 namespace hex::sdl {
 namespace {
@@ -79,6 +78,7 @@ void WorldPainter::draw(const Scene& scene, const WorldView& view) {
         else
             drawLine(*item.component, view);
     }
+    brush_.flush();
 }
 
 std::optional<SpriteFrame> WorldPainter::frameOf(const SpriteRenderer& s) {
@@ -86,8 +86,9 @@ std::optional<SpriteFrame> WorldPainter::frameOf(const SpriteRenderer& s) {
         const AnimationSet& set = *animator->animationSet();
         const SpriteSheet* sheet = atlas_.sheet(set.name);
         if (!sheet) {
-            warnings_.report(s.gameObject().path() + ": Animator \"" + set.name +
-                             "\" has no sheet in the sprite manifest");
+            warnings_.reportOnce(&s, set.name, [&] {
+                return s.gameObject().path() + ": Animator \"" + set.name + "\" has no sheet in the sprite manifest";
+            });
             return std::nullopt;
         }
         if (const auto frame = atlas_.frame(*sheet, animator->currentFrame())) return frame;
@@ -95,8 +96,10 @@ std::optional<SpriteFrame> WorldPainter::frameOf(const SpriteRenderer& s) {
     if (s.sprite.empty()) return std::nullopt; // nothing chosen yet: a sprite game code fills in
     const auto frame = atlas_.find(s.sprite);
     if (!frame)
-        warnings_.report(s.gameObject().path() + ": SpriteRenderer.sprite: no sprite \"" + s.sprite +
-                         "\" in the sprite manifest");
+        warnings_.reportOnce(&s, s.sprite, [&] {
+            return s.gameObject().path() + ": SpriteRenderer.sprite: no sprite \"" + s.sprite +
+                   "\" in the sprite manifest";
+        });
     return frame;
 }
 
@@ -118,7 +121,8 @@ void WorldPainter::drawSprite(const SpriteRenderer& s, const WorldView& view) {
     const SDL_Rect& rect = frame->rect();
     const float reach = (length(xAxis) + length(yAxis)) * static_cast<float>(std::max(rect.w, rect.h));
     if (!onScreen(origin, reach, view)) return;
-    drawFrame(renderer_, *frame, origin, xAxis, yAxis, toSdlColor(s.color));
+    brush_.flush(); // the lines queued before it go under it
+    brush_.drawFrame(*frame, origin, xAxis, yAxis, toSdlColor(s.color));
     ++drawn_;
 }
 
@@ -143,8 +147,8 @@ void WorldPainter::drawLine(const Component& c, const WorldView& view) {
     // A soft glow twice as wide under the line: trails read as light, not as sticks.
     SDL_Color glow = core;
     glow.a = static_cast<Uint8>(core.a / 3);
-    strokePolyline(renderer_, points_, false, width * 2.0f, glow);
-    strokePolyline(renderer_, points_, false, width, core);
+    brush_.queuePolyline(points_, width * 2.0f, glow);
+    brush_.queuePolyline(points_, width, core);
     ++drawn_;
 }
 
