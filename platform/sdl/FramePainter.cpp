@@ -30,7 +30,9 @@ Uint8 channel(float c) {
 // position of its first pixel, zero or less) `scale` screen pixels each, cut to `screen` pixels.
 // Pieces: a pixel cut by the screen's start, the whole pixels, a pixel cut by its end. Each
 // piece lies wholly on the screen: SDL's software renderer makes a scratch picture for any
-// scaled copy it must clip.
+// scaled copy it must clip. A cut pixel goes with its whole neighbour, so every piece is scaled
+// (a piece copied one to one among scaled ones would make SDL rebuild the picture's blit setup,
+// an allocation, twice a frame).
 struct Piece {
     int from, count; // art pixels
     int at, length;  // screen pixels
@@ -47,6 +49,19 @@ int pieces(int origin, int scale, int screen, Piece (&out)[3]) {
     if (end > first) out[n++] = {first, end - first, origin + first * scale, (end - first) * scale};
     const int done = origin + end * scale;
     if (done < screen && done >= 0) out[n++] = {end, 1, done, screen - done};
+    if (scale == 1) return n; // nothing is cut
+    const bool cutStart = origin < 0 && out[0].at == 0 && out[0].count == 1 && n > 1;
+    Piece* whole = cutStart ? &out[1] : &out[0];
+    if (cutStart && whole->count > 1) {
+        ++out[0].count;
+        out[0].length += scale;
+        ++whole->from, --whole->count, whole->at += scale, whole->length -= scale;
+    }
+    Piece& last = out[n - 1];
+    if (&last != whole && last.count == 1 && whole->count > 1) {
+        --last.from, ++last.count, last.at -= scale, last.length += scale;
+        --whole->count, whole->length -= scale;
+    }
     return n;
 }
 

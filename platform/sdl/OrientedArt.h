@@ -6,6 +6,11 @@
 // An orientation is the picture transposed (x and y swapped) or not, then mirrored left to right
 // and/or top to bottom, in that order: the same steps as Tiled's diagonal, horizontal and vertical
 // tile flips. Belongs to one renderer; destroy it before the renderer.
+//
+// Each orientation is kept twice: one copy only ever drawn plain, one only ever tinted
+// (tintTexture). SDL's software renderer rebuilds a texture's blit setup, an allocation,
+// whenever a copy turns its colour or alpha modulation on or off; kept apart, neither copy ever
+// switches.
 #include <array>
 
 #include <SDL.h>
@@ -13,6 +18,14 @@
 #include "platform/sdl/SdlHandles.h"
 
 namespace hex::sdl {
+
+// Whether `tint` changes what a copy draws (anything but opaque white).
+inline bool tinted(SDL_Color tint) {
+    return tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+}
+// Sets `tint` on a texture kept for tinted copies, with both modulations held on: a channel of
+// 255 is drawn at 254, a difference no eye sees.
+void tintTexture(SDL_Texture* texture, SDL_Color tint);
 
 struct Orientation {
     bool transposed = false;
@@ -30,16 +43,17 @@ public:
     // Throws SdlError when a texture cannot be made. `picture` may be in any format.
     OrientedArt(SDL_Renderer& renderer, SDL_Surface& picture);
 
-    // The upright picture; nullptr for an empty OrientedArt.
-    SDL_Texture* upright() const { return textures_[0].get(); }
-    SDL_Texture* texture(Orientation o) const { return textures_[static_cast<std::size_t>(o.index())].get(); }
+    // The upright picture, drawn plain; nullptr for an empty OrientedArt.
+    SDL_Texture* upright() const { return plain_[0].get(); }
+    // The picture turned to `o`, ready to copy with `tint` (set on it).
+    SDL_Texture* texture(Orientation o, SDL_Color tint) const;
     // Where `rect` of the upright picture lies in the picture turned to `o`.
     SDL_Rect rectIn(Orientation o, const SDL_Rect& rect) const;
     int width() const { return width_; }
     int height() const { return height_; }
 
 private:
-    std::array<TexturePtr, kCount> textures_;
+    std::array<TexturePtr, kCount> plain_, tinted_;
     int width_ = 0, height_ = 0;
 };
 

@@ -22,11 +22,6 @@ int circleSegments(float radius) {
     return std::clamp(static_cast<int>(radius * 0.5f), 12, 64);
 }
 
-void prepareTexture(SDL_Texture* t, SDL_Color tint) {
-    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(t, tint.a);
-}
-
 } // namespace
 
 SDL_Color toSdlColor(const Color& c) {
@@ -140,17 +135,15 @@ void Brush::drawFrame(const SpriteFrame& frame, glm::vec2 origin, glm::vec2 xAxi
         if (dst.w <= 0 || dst.h <= 0) return;
         const SDL_Rect from = art.rectIn(o, src);
         if (copiesWithoutScratch(from, dst)) {
-            SDL_Texture* texture = art.texture(o);
-            prepareTexture(texture, tint);
-            SDL_RenderCopy(&renderer_, texture, &from, &dst);
+            SDL_RenderCopy(&renderer_, art.texture(o, tint), &from, &dst);
             return;
         }
     }
+    // The tint rides on the corners; the plain copy is never modulated.
     SDL_Texture* texture = art.upright();
     const float tw = static_cast<float>(art.width()), th = static_cast<float>(art.height());
     const float u0 = static_cast<float>(src.x) / tw, u1 = static_cast<float>(src.x + src.w) / tw;
     const float v0 = static_cast<float>(src.y) / th, v1 = static_cast<float>(src.y + src.h) / th;
-    prepareTexture(texture, SDL_Color{255, 255, 255, 255});
     const SDL_Vertex v[4] = {vertex(place(0, 0), tint, {u0, v0}), vertex(place(w, 0), tint, {u1, v0}),
                              vertex(place(0, h), tint, {u0, v1}), vertex(place(w, h), tint, {u1, v1})};
     const int indices[6] = {0, 1, 2, 2, 1, 3};
@@ -169,8 +162,7 @@ void Brush::drawFramePart(const SpriteFrame& frame, const SDL_Rect& src, const S
     const SDL_Rect whole{static_cast<int>(std::floor(dst.x)), static_cast<int>(std::floor(dst.y)),
                          static_cast<int>(std::ceil(dst.w)) + 1, static_cast<int>(std::ceil(dst.h)) + 1};
     if (copiesWithoutScratch(src, whole)) {
-        prepareTexture(art.upright(), tint);
-        SDL_RenderCopyF(&renderer_, art.upright(), &src, &dst);
+        SDL_RenderCopyF(&renderer_, art.texture({}, tint), &src, &dst);
         return;
     }
     const float tw = static_cast<float>(art.width()), th = static_cast<float>(art.height());
@@ -180,7 +172,6 @@ void Brush::drawFramePart(const SpriteFrame& frame, const SDL_Rect& src, const S
     vertices_.insert(vertices_.end(), {vertex(a, tint, {u0, v0}), vertex({b.x, a.y}, tint, {u1, v0}),
                                        vertex({a.x, b.y}, tint, {u0, v1}), vertex(b, tint, {u1, v1})});
     indices_.insert(indices_.end(), {0, 1, 2, 2, 1, 3});
-    prepareTexture(art.upright(), SDL_Color{255, 255, 255, 255});
     draw(art.upright());
 }
 
@@ -193,7 +184,6 @@ void Brush::fillFrameFan(const SpriteFrame& frame, std::span<const glm::vec2> po
         vertices_.push_back(vertex(points[i], tint, {uv[i].x / tw, uv[i].y / th}));
     for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i)
         indices_.insert(indices_.end(), {0, i, i + 1});
-    prepareTexture(art.upright(), SDL_Color{255, 255, 255, 255});
     draw(art.upright());
 }
 

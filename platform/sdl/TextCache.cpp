@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/sdl/OrientedArt.h"
+
 namespace hex::sdl {
 namespace {
 
@@ -53,9 +55,11 @@ const TextCache::Glyph& TextCache::glyph(Face& f, char32_t c) {
     // Blended (anti-aliased), white: the colour comes from the tint when drawn.
     const SurfacePtr surface(TTF_RenderGlyph32_Blended(f.font.get(), c, SDL_Color{255, 255, 255, 255}));
     if (surface) {
-        g.texture.reset(SDL_CreateTextureFromSurface(&renderer_, surface.get()));
-        if (!g.texture) fail("cannot make a texture for a glyph of the font \"" + fontFile_.string() + "\"");
-        SDL_SetTextureBlendMode(g.texture.get(), SDL_BLENDMODE_BLEND);
+        for (TexturePtr* kept : {&g.texture, &g.tinted}) {
+            kept->reset(SDL_CreateTextureFromSurface(&renderer_, surface.get()));
+            if (!*kept) fail("cannot make a texture for a glyph of the font \"" + fontFile_.string() + "\"");
+            SDL_SetTextureBlendMode(kept->get(), SDL_BLENDMODE_BLEND);
+        }
         g.width = surface->w;
         g.height = surface->h;
     }
@@ -91,10 +95,10 @@ void TextCache::draw(std::string_view text, int pixelSize, SDL_Color colour, glm
         }
         const Glyph& g = glyph(f, c);
         if (g.texture) {
-            SDL_SetTextureColorMod(g.texture.get(), colour.r, colour.g, colour.b);
-            SDL_SetTextureAlphaMod(g.texture.get(), colour.a);
+            SDL_Texture* texture = tinted(colour) ? g.tinted.get() : g.texture.get();
+            if (texture == g.tinted.get()) tintTexture(texture, colour);
             const SDL_Rect dst{pen.x, pen.y, g.width, g.height};
-            SDL_RenderCopy(&renderer_, g.texture.get(), nullptr, &dst);
+            SDL_RenderCopy(&renderer_, texture, nullptr, &dst);
         }
         pen.x += g.advance;
     }

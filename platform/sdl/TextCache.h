@@ -33,7 +33,9 @@ public:
 
 private:
     struct Glyph {
-        TexturePtr texture; // null for a glyph with no ink (a space)
+        // Null for a glyph with no ink (a space). Kept twice, drawn white and tinted: see
+        // OrientedArt on why one texture never switches its modulation.
+        TexturePtr texture, tinted;
         int width = 0, height = 0, advance = 0;
     };
     struct Face {
