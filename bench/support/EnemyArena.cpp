@@ -103,14 +103,12 @@ int EnemyArena::bulletsInFlight() const {
 
 GameObject* EnemyArena::spawnEnemy(int kind, int n) {
     const glm::vec3 at = cells_[static_cast<std::size_t>(n) % cells_.size()];
-    return enemyPools_[static_cast<std::size_t>(kind)]->SpawnObject(at,
-                                                                    glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    return enemyPools_[static_cast<std::size_t>(kind)]->SpawnObject(at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 // From a random free cell in a random direction, as a stray shot of a long fight.
 
 void EnemyArena::fireBullet() {
-    const glm::vec3 at =
-        cells_[std::uniform_int_distribution<std::size_t>(0, cells_.size() - 1)(random_)];
+    const glm::vec3 at = cells_[std::uniform_int_distribution<std::size_t>(0, cells_.size() - 1)(random_)];
     const float turn = std::uniform_real_distribution<float>(0.0f, 6.2831853f)(random_);
     bulletPool_->SpawnObject(at, glm::angleAxis(turn, glm::vec3(0.0f, 0.0f, 1.0f)));
 }

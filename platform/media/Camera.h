@@ -1,7 +1,8 @@
 #pragma once
 // The side view onto the level. `size` is half the view's height in world units (an
 // orthographic size); the view's width follows from `aspect`, which the window backend keeps
-// equal to the window's width / height (and `visibleSize` to the height it really shows). The camera looks at its object's world (x, y).
+// equal to the window's width / height (and `visibleSize` to the height it really shows). The camera looks at
+// its object's world (x, y).
 //
 // Every frame the camera eases toward `follow`'s position (+ `offset`) with a critically damped
 // spring that takes about `smoothTime` seconds to close the gap (0: it sticks to the target),

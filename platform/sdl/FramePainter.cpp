@@ -68,16 +68,18 @@ int pieces(int origin, int scale, int screen, Piece (&out)[3]) {
 } // namespace
 
 FramePainter::FramePainter(SDL_Renderer& renderer, const AssetPaths& assets)
-    : renderer_(renderer), brush_(renderer), atlas_(renderer, assets.manifest()), text_(renderer, assets.font),
-      backdrop_(renderer), tiles_(renderer, assets.spriteDir, warnings_), world_(brush_, atlas_, warnings_),
-      widgets_(brush_, atlas_, text_, warnings_), colliders_(brush_) {
+    : renderer_(renderer), brush_(renderer), atlas_(renderer, assets.manifest()),
+      text_(renderer, assets.font), backdrop_(renderer), tiles_(renderer, assets.spriteDir, warnings_),
+      world_(brush_, atlas_, warnings_), widgets_(brush_, atlas_, text_, warnings_), colliders_(brush_) {
 }
 
 SDL_Texture* FramePainter::artTarget(const ArtFrame& frame) {
     const glm::ivec2 size(frame.art.screenSize);
     if (art_ && size == artSize_) return art_.get();
-    art_.reset(SDL_CreateTexture(&renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y));
-    if (!art_) fail("cannot make the " + std::to_string(size.x) + "x" + std::to_string(size.y) + " art picture");
+    art_.reset(
+        SDL_CreateTexture(&renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y));
+    if (!art_)
+        fail("cannot make the " + std::to_string(size.x) + "x" + std::to_string(size.y) + " art picture");
     // Copied over what is under it and scaled by whole pixels: no blending, no smoothing.
     SDL_SetTextureBlendMode(art_.get(), SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(art_.get(), SDL_ScaleModeNearest);

@@ -2,7 +2,8 @@
 
 namespace hex::sdl {
 
-OrientedArt::OrientedArt(SDL_Renderer& renderer, SDL_Surface& picture) : width_(picture.w), height_(picture.h) {
+OrientedArt::OrientedArt(SDL_Renderer& renderer, SDL_Surface& picture)
+    : width_(picture.w), height_(picture.h) {
     const SurfacePtr source(SDL_ConvertSurfaceFormat(&picture, SDL_PIXELFORMAT_ARGB8888, 0));
     if (!source) fail("cannot read a sprite sheet's pixels");
     for (int i = 0; i < kCount; ++i) {

@@ -157,24 +157,6 @@ bool Brush::copiesWithoutScratch(const SDL_Rect& src, const SDL_Rect& dst) const
     return dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= target.w && dst.y + dst.h <= target.h;
 }
 
-void Brush::drawFramePart(const SpriteFrame& frame, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint) {
-    const OrientedArt& art = frame.sheet->art;
-    const SDL_Rect whole{static_cast<int>(std::floor(dst.x)), static_cast<int>(std::floor(dst.y)),
-                         static_cast<int>(std::ceil(dst.w)) + 1, static_cast<int>(std::ceil(dst.h)) + 1};
-    if (copiesWithoutScratch(src, whole)) {
-        SDL_RenderCopyF(&renderer_, art.texture({}, tint), &src, &dst);
-        return;
-    }
-    const float tw = static_cast<float>(art.width()), th = static_cast<float>(art.height());
-    const float u0 = static_cast<float>(src.x) / tw, u1 = static_cast<float>(src.x + src.w) / tw;
-    const float v0 = static_cast<float>(src.y) / th, v1 = static_cast<float>(src.y + src.h) / th;
-    const glm::vec2 a(dst.x, dst.y), b(dst.x + dst.w, dst.y + dst.h);
-    vertices_.insert(vertices_.end(), {vertex(a, tint, {u0, v0}), vertex({b.x, a.y}, tint, {u1, v0}),
-                                       vertex({a.x, b.y}, tint, {u0, v1}), vertex(b, tint, {u1, v1})});
-    indices_.insert(indices_.end(), {0, 1, 2, 2, 1, 3});
-    draw(art.upright());
-}
-
 void Brush::fillFrameFan(const SpriteFrame& frame, std::span<const glm::vec2> points,
                          std::span<const glm::vec2> uv, SDL_Color tint) {
     if (points.size() < 3 || points.size() != uv.size()) return;

@@ -47,13 +47,12 @@ public:
     // Mappings along the pixel grid (upright, mirrored, quarter turns) are plain copies from the
     // sheet's oriented art, at whole pixels; only the rest (and scaled ones the target's edges
     // cut) go through triangles.
-    void drawFrame(const SpriteFrame& frame, glm::vec2 origin, glm::vec2 xAxis, glm::vec2 yAxis, SDL_Color tint);
-    // The part `src` (sheet pixels, inside the frame) of a frame stretched over `dst`.
-    void drawFramePart(const SpriteFrame& frame, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint);
+    void drawFrame(const SpriteFrame& frame, glm::vec2 origin, glm::vec2 xAxis, glm::vec2 yAxis,
+                   SDL_Color tint);
     // A textured fan (an image cut by a radial fill): `points` on screen, `uv` in the frame's
     // sheet pixels, one for each point.
-    void fillFrameFan(const SpriteFrame& frame, std::span<const glm::vec2> points, std::span<const glm::vec2> uv,
-                      SDL_Color tint);
+    void fillFrameFan(const SpriteFrame& frame, std::span<const glm::vec2> points,
+                      std::span<const glm::vec2> uv, SDL_Color tint);
 
 private:
     // Whether SDL copies `src` onto `dst` without a scratch picture: a scaled copy that the target's

@@ -28,7 +28,7 @@ public:
 
 struct SpriteSheet {
     std::string name;
-    OrientedArt art; // the sheet image in every orientation
+    OrientedArt art;                     // the sheet image in every orientation
     int frameWidth = 0, frameHeight = 0; // pixels
     float pixelsPerUnit = 16.0f;
     glm::vec2 pivot{0.0f};               // pixels from a frame's top-left corner, y down

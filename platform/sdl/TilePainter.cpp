@@ -129,8 +129,9 @@ void TilePainter::drawLayer(const Tilemap& map, std::size_t layerIndex, const Wo
     const glm::vec2 xStep = toScreen({1.0f, 0.0f}) - base;
     const glm::vec2 yStep = toScreen({0.0f, 1.0f}) - base;
     if (std::abs(xStep.y) > 1e-3f || std::abs(yStep.x) > 1e-3f) {
-        warnings_.reportOnce(&map, "turned",
-                             [&] { return map.gameObject().path() + ": Tilemap: a turned tile map cannot be drawn"; });
+        warnings_.reportOnce(&map, "turned", [&] {
+            return map.gameObject().path() + ": Tilemap: a turned tile map cannot be drawn";
+        });
         return;
     }
     const bool mirroredX = xStep.x < 0.0f;

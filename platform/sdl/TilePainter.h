@@ -46,7 +46,8 @@ private:
     void drawLayer(const Tilemap& map, std::size_t layer, const WorldView& view);
     // An image of a tileset (its sheet or, in a collection, a tile's own picture), loaded once.
     SDL_Texture* texture(const Tilemap& map, const TiledTileset& tileset, const std::filesystem::path& image);
-    SDL_Texture* loadTexture(const Tilemap& map, const TiledTileset& tileset, const std::filesystem::path& image);
+    SDL_Texture* loadTexture(const Tilemap& map, const TiledTileset& tileset,
+                             const std::filesystem::path& image);
 
     SDL_Renderer& renderer_;
     std::filesystem::path spriteDir_;

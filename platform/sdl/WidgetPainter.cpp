@@ -60,7 +60,18 @@ void radialFan(const SDL_FRect& rect, float amount, std::vector<glm::vec2>& fan)
 
 } // namespace
 
+void WidgetPainter::drawPart(const SpriteFrame& frame, const SDL_Rect& src, const SDL_FRect& dst,
+                             SDL_Color tint) {
+    const int left = static_cast<int>(std::lround(dst.x)), top = static_cast<int>(std::lround(dst.y));
+    const SDL_Rect whole{left, top, static_cast<int>(std::lround(dst.x + dst.w)) - left,
+                         static_cast<int>(std::lround(dst.y + dst.h)) - top};
+    scaled_.draw(frame, src, whole, tint);
+}
+
 void WidgetPainter::draw(const Scene& scene) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(&brush_.renderer(), &w, &h);
+    scaled_.beginFrame({w, h});
     for (const GameObject* o : scene.objects()) {
         if (!o->activeInHierarchy()) continue;
         if (const Canvas* canvas = o->GetComponent<Canvas>(); canvas && canvas->isActiveAndEnabled())
@@ -131,7 +142,7 @@ void WidgetPainter::drawImage(const Image& image) {
     }
     if (src.w <= 0 || src.h <= 0) return;
     if (frame)
-        brush_.drawFramePart(*frame, src, dst, tint);
+        drawPart(*frame, src, dst, tint);
     else
         brush_.fillRect(dst, tint);
 }
@@ -189,8 +200,14 @@ void WidgetPainter::drawStick(const TouchStick& stick) {
     const auto top = atlas_.find("stick/knob");
     if (base && top) {
         const float pixels = travel / kStickSheetTravel; // screen pixels per sheet pixel
-        brush_.drawFrame(*base, centre, {pixels, 0.0f}, {0.0f, -pixels}, tint);
-        brush_.drawFrame(*top, knob, {pixels, 0.0f}, {0.0f, -pixels}, tint);
+        for (const auto& [frame, at] : {std::pair{*base, centre}, std::pair{*top, knob}}) {
+            const SDL_Rect& src = frame.rect();
+            const glm::vec2 corner = at - frame.sheet->pivot * pixels;
+            drawPart(
+                frame, src,
+                {corner.x, corner.y, static_cast<float>(src.w) * pixels, static_cast<float>(src.h) * pixels},
+                tint);
+        }
         return;
     }
     brush_.fillCircle(centre, travel * 1.2f, withAlpha(kGlass, alpha));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/sdl/Paint.h"
+#include "platform/sdl/ScaledArt.h"
 #include "platform/sdl/SpriteAtlas.h"
 #include "platform/sdl/TextCache.h"
 #include "platform/sdl/Warnings.h"
@@ -31,7 +32,7 @@ class WidgetPainter {
 public:
     // Keeps references to all four; they must outlive the painter.
     WidgetPainter(Brush& brush, const SpriteAtlas& atlas, TextCache& text, Warnings& warnings)
-        : brush_(brush), atlas_(atlas), text_(text), warnings_(warnings) {}
+        : brush_(brush), scaled_(brush.renderer()), atlas_(atlas), text_(text), warnings_(warnings) {}
 
     void draw(const Scene& scene);
     // A label at a screen point (pixels), for the overlays: `anchor` 0..1 of the label's own
@@ -48,8 +49,11 @@ private:
     void drawButton(const Button& button);
     void drawStick(const TouchStick& stick);
     void drawSlider(const Slider& slider);
+    // A frame part over `dst`, rounded to whole screen pixels, from the scaled pictures.
+    void drawPart(const SpriteFrame& frame, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint);
 
     Brush& brush_;
+    ScaledArt scaled_;
     const SpriteAtlas& atlas_;
     TextCache& text_;
     Warnings& warnings_;

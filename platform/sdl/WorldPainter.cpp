@@ -87,7 +87,8 @@ std::optional<SpriteFrame> WorldPainter::frameOf(const SpriteRenderer& s) {
         const SpriteSheet* sheet = atlas_.sheet(set.name);
         if (!sheet) {
             warnings_.reportOnce(&s, set.name, [&] {
-                return s.gameObject().path() + ": Animator \"" + set.name + "\" has no sheet in the sprite manifest";
+                return s.gameObject().path() + ": Animator \"" + set.name +
+                       "\" has no sheet in the sprite manifest";
             });
             return std::nullopt;
         }

@@ -61,7 +61,8 @@ ArtFrame artFrameOf(const WorldView& screen) {
         const int n = static_cast<int>(std::ceil(pixels / k)) + 2;
         return n + (n & 1);
     };
-    const glm::vec2 size(static_cast<float>(span(screen.screenSize.x)), static_cast<float>(span(screen.screenSize.y)));
+    const glm::vec2 size(static_cast<float>(span(screen.screenSize.x)),
+                         static_cast<float>(span(screen.screenSize.y)));
     const glm::vec2 snapped = glm::round(screen.center * kArtPixelsPerUnit) / kArtPixelsPerUnit;
     frame.art = {snapped, size / (2.0f * kArtPixelsPerUnit), size};
     // The snapped centre drawn where the true one would put it, to the nearest screen pixel.

@@ -6,8 +6,8 @@
 //
 // The world itself is drawn into an art-sized picture (ArtFrame) that is scaled up to the
 // screen by a whole number; a WorldView of the screen says where that picture lands.
-#include <glm/vec2.hpp>
 #include <glm/ext/vector_int2.hpp>
+#include <glm/vec2.hpp>
 
 namespace hex {
 class Camera;

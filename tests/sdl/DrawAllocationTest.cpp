@@ -47,8 +47,8 @@ Game sandbox() {
     auto file = loader.loadScene(kSceneDir / "sandbox.json");
     auto scene = std::shared_ptr<Scene>(startScene(file, kSeed));
     constexpr float kFrame = 1.0f / 64.0f;
-    return {[scene]() -> Scene& { return *scene; }, [scene, file] { runFrame(*scene, *file, kFrame); }, kFrame,
-            scene};
+    return {[scene]() -> Scene& { return *scene; }, [scene, file] { runFrame(*scene, *file, kFrame); },
+            kFrame, scene};
 }
 
 Game arena() {
@@ -101,8 +101,8 @@ TEST_P(DrawnPlay, AllocatesNothingAfterWarmUp) {
     ASSERT_GT(counted, 0);
     EXPECT_EQ(drawingNew, 0) << "the drawing allocated " << static_cast<double>(drawingNew) / counted
                              << " times a frame";
-    EXPECT_EQ(drawingMalloc, 0) << "SDL or its libraries allocated " << static_cast<double>(drawingMalloc) / counted
-                                << " times a drawn frame";
+    EXPECT_EQ(drawingMalloc, 0) << "SDL or its libraries allocated "
+                                << static_cast<double>(drawingMalloc) / counted << " times a drawn frame";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, DrawnPlay,
