@@ -3,14 +3,9 @@
 namespace hex::sdl {
 
 void ScaledArt::beginFrame(glm::ivec2 pixels) {
-    ++frame_;
-    if (pixels != screen_) {
-        pictures_.clear();
-        screen_ = pixels;
-        return;
-    }
-    std::erase_if(pictures_,
-                  [this](const auto& entry) { return frame_ - entry.second.lastUsed > kKeepFrames; });
+    if (pixels == screen_) return;
+    pictures_.clear();
+    screen_ = pixels;
 }
 
 void ScaledArt::draw(const SpriteFrame& frame, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color tint) {
@@ -19,14 +14,16 @@ void ScaledArt::draw(const SpriteFrame& frame, const SDL_Rect& src, const SDL_Re
         (std::uint32_t{tint.r} << 24) | (std::uint32_t{tint.g} << 16) | (std::uint32_t{tint.b} << 8) | tint.a;
     const Key key{frame.sheet, src.x, src.y, src.w, src.h, dst.w, dst.h, rgba};
     auto found = pictures_.find(key);
+    if (found == pictures_.end() && pictures_.size() >= kMaxPictures) {
+        SDL_RenderCopy(&renderer_, frame.sheet->art.texture({}, tint), &src, &dst);
+        return;
+    }
     if (found == pictures_.end()) {
-        Picture made;
-        made.texture.reset(
+        TexturePtr made(
             SDL_CreateTexture(&renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, dst.w, dst.h));
-        if (!made.texture)
-            fail("cannot make a scaled copy of the sprite sheet \"" + frame.sheet->name + "\"");
+        if (!made) fail("cannot make a scaled copy of the sprite sheet \"" + frame.sheet->name + "\"");
         SDL_Texture* target = SDL_GetRenderTarget(&renderer_);
-        SDL_SetRenderTarget(&renderer_, made.texture.get());
+        SDL_SetRenderTarget(&renderer_, made.get());
         SDL_SetRenderDrawColor(&renderer_, 0, 0, 0, 0);
         SDL_RenderClear(&renderer_);
         // Copied as it is, tint and alpha included, not blended onto the clear picture. The
@@ -37,12 +34,11 @@ void ScaledArt::draw(const SpriteFrame& frame, const SDL_Rect& src, const SDL_Re
         SDL_RenderCopy(&renderer_, sheet, &src, &all);
         SDL_RenderFlush(&renderer_);
         SDL_SetTextureBlendMode(sheet, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureBlendMode(made.texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_BLEND);
         SDL_SetRenderTarget(&renderer_, target);
         found = pictures_.emplace(key, std::move(made)).first;
     }
-    found->second.lastUsed = frame_;
-    SDL_RenderCopy(&renderer_, found->second.texture.get(), nullptr, &dst);
+    SDL_RenderCopy(&renderer_, found->second.get(), nullptr, &dst);
 }
 
 } // namespace hex::sdl
