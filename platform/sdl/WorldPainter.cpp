@@ -36,7 +36,9 @@ struct BodyBlend {
         const Pose2D now = poseOf(body.transform()), drawn = body.drawnPose(progress);
         from = now.position;
         to = drawn.position;
-        turn = {std::cos(drawn.angle - now.angle), std::sin(drawn.angle - now.angle)};
+        // Most bodies do not turn between steps: no trigonometry for them.
+        if (drawn.angle != now.angle)
+            turn = {std::cos(drawn.angle - now.angle), std::sin(drawn.angle - now.angle)};
     }
     glm::vec2 direction(glm::vec2 v) const {
         return {turn.x * v.x - turn.y * v.y, turn.y * v.x + turn.x * v.y};
