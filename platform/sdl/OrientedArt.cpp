@@ -19,28 +19,22 @@ OrientedArt::OrientedArt(SDL_Renderer& renderer, SDL_Surface& picture)
                 const int u = o.mirroredX ? w - 1 - x : x, v = o.mirroredY ? h - 1 - y : y;
                 to[y * toPitch + x] = o.transposed ? from[u * fromPitch + v] : from[v * fromPitch + u];
             }
-        for (auto* kept : {&plain_, &tinted_}) {
+        for (int slot = 0; slot < kTintSlots; ++slot) {
             TexturePtr texture(SDL_CreateTextureFromSurface(&renderer, turned.get()));
             if (!texture) fail("cannot make a texture of a sprite sheet");
             // Pixel art: scaled by whole screen pixels per art pixel, never smoothed.
             SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
             SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-            (*kept)[static_cast<std::size_t>(i)] = std::move(texture);
+            copies_[static_cast<std::size_t>(i * kTintSlots + slot)] = std::move(texture);
         }
     }
 }
 
-void tintTexture(SDL_Texture* texture, SDL_Color tint) {
-    auto held = [](Uint8 c) { return static_cast<Uint8>(c == 255 ? 254 : c); };
-    SDL_SetTextureColorMod(texture, held(tint.r), held(tint.g), held(tint.b));
-    SDL_SetTextureAlphaMod(texture, held(tint.a));
-}
-
 SDL_Texture* OrientedArt::texture(Orientation o, SDL_Color tint) const {
-    const auto i = static_cast<std::size_t>(o.index());
-    if (!tinted(tint)) return plain_[i].get();
-    tintTexture(tinted_[i].get(), tint);
-    return tinted_[i].get();
+    const int slot = tintSlot(tint);
+    SDL_Texture* copy = copies_[static_cast<std::size_t>(o.index() * kTintSlots + slot)].get();
+    if (slot != 0) tintTexture(copy, tint);
+    return copy;
 }
 
 SDL_Rect OrientedArt::rectIn(Orientation o, const SDL_Rect& r) const {

@@ -7,10 +7,10 @@
 // and/or top to bottom, in that order: the same steps as Tiled's diagonal, horizontal and vertical
 // tile flips. Belongs to one renderer; destroy it before the renderer.
 //
-// Each orientation is kept twice: one copy only ever drawn plain, one only ever tinted
-// (tintTexture). SDL's software renderer rebuilds a texture's blit setup, an allocation,
-// whenever a copy turns its colour or alpha modulation on or off; kept apart, neither copy ever
-// switches.
+// Each orientation is kept four times, one copy for each way a tint modulates (colour or not,
+// alpha or not: tintSlot). SDL's software renderer rebuilds a texture's blit setup, an
+// allocation, whenever a copy turns its colour or alpha modulation on or off; kept apart, no
+// copy ever switches.
 #include <array>
 
 #include <SDL.h>
@@ -19,13 +19,17 @@
 
 namespace hex::sdl {
 
-// Whether `tint` changes what a copy draws (anything but opaque white).
-inline bool tinted(SDL_Color tint) {
-    return tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+// The ways a tint modulates a copy, each drawn from a texture of its own: bit 0 the colour
+// (not white), bit 1 the alpha (not opaque).
+constexpr int kTintSlots = 4;
+inline int tintSlot(SDL_Color tint) {
+    return (tint.r != 255 || tint.g != 255 || tint.b != 255 ? 1 : 0) | (tint.a != 255 ? 2 : 0);
 }
-// Sets `tint` on a texture kept for tinted copies, with both modulations held on: a channel of
-// 255 is drawn at 254, a difference no eye sees.
-void tintTexture(SDL_Texture* texture, SDL_Color tint);
+// Sets `tint` on the texture kept for its slot.
+inline void tintTexture(SDL_Texture* texture, SDL_Color tint) {
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+}
 
 struct Orientation {
     bool transposed = false;
@@ -44,7 +48,7 @@ public:
     OrientedArt(SDL_Renderer& renderer, SDL_Surface& picture);
 
     // The upright picture, drawn plain; nullptr for an empty OrientedArt.
-    SDL_Texture* upright() const { return plain_[0].get(); }
+    SDL_Texture* upright() const { return copies_[0].get(); }
     // The picture turned to `o`, ready to copy with `tint` (set on it).
     SDL_Texture* texture(Orientation o, SDL_Color tint) const;
     // Where `rect` of the upright picture lies in the picture turned to `o`.
@@ -53,7 +57,7 @@ public:
     int height() const { return height_; }
 
 private:
-    std::array<TexturePtr, kCount> plain_, tinted_;
+    std::array<TexturePtr, kCount * kTintSlots> copies_; // orientation-major, then tint slot
     int width_ = 0, height_ = 0;
 };
 

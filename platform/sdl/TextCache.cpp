@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/sdl/OrientedArt.h"
-
 namespace hex::sdl {
 namespace {
 
@@ -55,10 +53,10 @@ const TextCache::Glyph& TextCache::glyph(Face& f, char32_t c) {
     // Blended (anti-aliased), white: the colour comes from the tint when drawn.
     const SurfacePtr surface(TTF_RenderGlyph32_Blended(f.font.get(), c, SDL_Color{255, 255, 255, 255}));
     if (surface) {
-        for (TexturePtr* kept : {&g.texture, &g.tinted}) {
-            kept->reset(SDL_CreateTextureFromSurface(&renderer_, surface.get()));
-            if (!*kept) fail("cannot make a texture for a glyph of the font \"" + fontFile_.string() + "\"");
-            SDL_SetTextureBlendMode(kept->get(), SDL_BLENDMODE_BLEND);
+        for (TexturePtr& kept : g.copies) {
+            kept.reset(SDL_CreateTextureFromSurface(&renderer_, surface.get()));
+            if (!kept) fail("cannot make a texture for a glyph of the font \"" + fontFile_.string() + "\"");
+            SDL_SetTextureBlendMode(kept.get(), SDL_BLENDMODE_BLEND);
         }
         g.width = surface->w;
         g.height = surface->h;
@@ -94,9 +92,10 @@ void TextCache::draw(std::string_view text, int pixelSize, SDL_Color colour, glm
             continue;
         }
         const Glyph& g = glyph(f, c);
-        if (g.texture) {
-            SDL_Texture* texture = tinted(colour) ? g.tinted.get() : g.texture.get();
-            if (texture == g.tinted.get()) tintTexture(texture, colour);
+        if (g.copies[0]) {
+            const int slot = tintSlot(colour);
+            SDL_Texture* texture = g.copies[static_cast<std::size_t>(slot)].get();
+            if (slot != 0) tintTexture(texture, colour);
             const SDL_Rect dst{pen.x, pen.y, g.width, g.height};
             SDL_RenderCopy(&renderer_, texture, nullptr, &dst);
         }

@@ -6,6 +6,7 @@
 // pixel size; glyphs are kept for the cache's life (a game uses a bounded set of them).
 //
 // Belongs to one renderer; destroy it before the renderer. Main thread only.
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -13,6 +14,7 @@
 
 #include <glm/ext/vector_int2.hpp>
 
+#include "platform/sdl/OrientedArt.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace hex::sdl {
@@ -33,9 +35,9 @@ public:
 
 private:
     struct Glyph {
-        // Null for a glyph with no ink (a space). Kept twice, drawn white and tinted: see
-        // OrientedArt on why one texture never switches its modulation.
-        TexturePtr texture, tinted;
+        // Empty for a glyph with no ink (a space). One copy for each tint slot: see OrientedArt
+        // on why a texture never switches its modulation.
+        std::array<TexturePtr, kTintSlots> copies;
         int width = 0, height = 0, advance = 0;
     };
     struct Face {

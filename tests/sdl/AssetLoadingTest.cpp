@@ -161,8 +161,6 @@ TEST_F(Labels, LinesStackAtTheFontsLineSkip) {
 }
 
 TEST_F(Labels, DrawnTextTakesItsColour) {
-    // Tinted copies draw a full channel at 254 of 255, twice over for the colour and the alpha.
-    constexpr int kTintLevels = 2;
     const SDL_Color gold{255, 216, 76, 255};
     SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer.get());
@@ -171,9 +169,8 @@ TEST_F(Labels, DrawnTextTakesItsColour) {
     bool found = false;
     for (int y = 4; y < 60 && !found; ++y)
         for (int x = 4; x < 60 && !found; ++x)
-            found = std::abs(colourAt(*surface, x, y).r - gold.r) <= kTintLevels &&
-                    std::abs(colourAt(*surface, x, y).g - gold.g) <= kTintLevels &&
-                    std::abs(colourAt(*surface, x, y).b - gold.b) <= kTintLevels;
+            found = colourAt(*surface, x, y).r == gold.r && colourAt(*surface, x, y).g == gold.g &&
+                    colourAt(*surface, x, y).b == gold.b;
     EXPECT_TRUE(found) << "solid ink in the label's colour";
 }
 
