@@ -3,48 +3,111 @@
 #include <algorithm>
 
 namespace hex::sdl {
+namespace {
+
+constexpr char32_t kReplacement = 0xfffd;
+
+// The code point starting at `text[at]`, moving `at` past it; a malformed sequence reads as one
+// replacement character per byte.
+char32_t nextCodePoint(std::string_view text, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(text[at++]);
+    if (lead < 0x80) return lead;
+    const int extra = lead >= 0xf0 ? 3 : lead >= 0xe0 ? 2 : lead >= 0xc0 ? 1 : -1;
+    if (extra < 0 || lead > 0xf4 || at + static_cast<std::size_t>(extra) > text.size()) return kReplacement;
+    char32_t c = lead & (0x3f >> extra);
+    for (int i = 0; i < extra; ++i) {
+        const auto next = static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]);
+        if ((next & 0xc0) != 0x80) return kReplacement;
+        c = (c << 6) | (next & 0x3f);
+    }
+    at += static_cast<std::size_t>(extra);
+    return c;
+}
+
+} // namespace
 
 TextCache::TextCache(SDL_Renderer& renderer, std::filesystem::path fontFile)
     : renderer_(renderer), fontFile_(std::move(fontFile)) {
 }
 
-TTF_Font& TextCache::font(int pixelSize) {
-    auto found = fonts_.find(pixelSize);
-    if (found != fonts_.end()) return *found->second;
+TextCache::Face& TextCache::face(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 4, 512);
+    auto found = faces_.find(pixelSize);
+    if (found != faces_.end()) return found->second;
     FontPtr opened(TTF_OpenFont(fontFile_.c_str(), pixelSize));
     if (!opened) fail("cannot open the font \"" + fontFile_.string() + "\"");
     TTF_SetFontHinting(opened.get(), TTF_HINTING_LIGHT);
-    return *fonts_.emplace(pixelSize, std::move(opened)).first->second;
+    Face made;
+    made.height = TTF_FontHeight(opened.get());
+    made.lineSkip = TTF_FontLineSkip(opened.get());
+    made.font = std::move(opened);
+    return faces_.emplace(pixelSize, std::move(made)).first->second;
 }
 
-TextTexture TextCache::get(std::string_view text, int pixelSize, SDL_Color colour) {
-    if (text.empty()) return {};
-    pixelSize = std::clamp(pixelSize, 4, 512);
-    const std::uint32_t rgba = (std::uint32_t{colour.r} << 24) | (std::uint32_t{colour.g} << 16) |
-                               (std::uint32_t{colour.b} << 8) | colour.a;
-    Key key{std::string(text), pixelSize, rgba};
-    auto found = labels_.find(key);
-    if (found == labels_.end()) {
-        // Blended (anti-aliased) and wrapped only at the newlines the text has.
-        const std::string& utf8 = std::get<0>(key);
-        SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(&font(pixelSize), utf8.c_str(), colour, 0));
-        if (!surface) fail("cannot render the label \"" + utf8 + "\"");
-        Label label;
-        label.texture.reset(SDL_CreateTextureFromSurface(&renderer_, surface.get()));
-        if (!label.texture) fail("cannot make a texture for the label \"" + utf8 + "\"");
-        SDL_SetTextureBlendMode(label.texture.get(), SDL_BLENDMODE_BLEND);
-        label.width = surface->w;
-        label.height = surface->h;
-        found = labels_.emplace(std::move(key), std::move(label)).first;
+const TextCache::Glyph& TextCache::glyph(Face& f, char32_t c) {
+    auto found = f.glyphs.find(c);
+    if (found != f.glyphs.end()) return found->second;
+    Glyph g;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0;
+    if (TTF_GlyphMetrics32(f.font.get(), c, &minX, &maxX, &minY, &maxY, &g.advance) != 0) g.advance = 0;
+    // Blended (anti-aliased), white: the colour comes from the tint when drawn.
+    const SurfacePtr surface(TTF_RenderGlyph32_Blended(f.font.get(), c, SDL_Color{255, 255, 255, 255}));
+    if (surface) {
+        for (TexturePtr& kept : g.copies) {
+            kept.reset(SDL_CreateTextureFromSurface(&renderer_, surface.get()));
+            if (!kept) fail("cannot make a texture for a glyph of the font \"" + fontFile_.string() + "\"");
+            SDL_SetTextureBlendMode(kept.get(), SDL_BLENDMODE_BLEND);
+        }
+        g.width = surface->w;
+        g.height = surface->h;
     }
-    found->second.lastUsed = frame_;
-    return {found->second.texture.get(), found->second.width, found->second.height};
+    return f.glyphs.emplace(c, std::move(g)).first->second;
 }
 
-void TextCache::endFrame() {
-    std::erase_if(labels_,
-                  [this](const auto& entry) { return frame_ - entry.second.lastUsed > kKeepFrames; });
-    ++frame_;
+glm::ivec2 TextCache::measure(std::string_view text, int pixelSize) {
+    if (text.empty()) return {0, 0};
+    Face& f = face(pixelSize);
+    int width = 0, line = 0, lines = 1;
+    for (std::size_t at = 0; at < text.size();) {
+        const char32_t c = nextCodePoint(text, at);
+        if (c == U'\n') {
+            width = std::max(width, line);
+            line = 0;
+            ++lines;
+            continue;
+        }
+        line += glyph(f, c).advance;
+    }
+    return {std::max(width, line), f.height + (lines - 1) * f.lineSkip};
+}
+
+void TextCache::draw(std::string_view text, int pixelSize, SDL_Color colour, glm::ivec2 at) {
+    if (text.empty()) return;
+    Face& f = face(pixelSize);
+    glm::ivec2 pen = at;
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t c = nextCodePoint(text, i);
+        if (c == U'\n') {
+            pen = {at.x, pen.y + f.lineSkip};
+            continue;
+        }
+        const Glyph& g = glyph(f, c);
+        if (g.copies[0]) {
+            const int slot = tintSlot(colour);
+            SDL_Texture* texture = g.copies[static_cast<std::size_t>(slot)].get();
+            if (slot != 0) tintTexture(texture, colour);
+            const SDL_Rect dst{pen.x, pen.y, g.width, g.height};
+            SDL_RenderCopy(&renderer_, texture, nullptr, &dst);
+        }
+        pen.x += g.advance;
+    }
+}
+
+std::size_t TextCache::glyphCount() const {
+    std::size_t n = 0;
+    for (const auto& [size, f] : faces_)
+        n += f.glyphs.size();
+    return n;
 }
 
 } // namespace hex::sdl

@@ -4,6 +4,8 @@
 // flooding the terminal at sixty frames a second, and the frame goes on.
 #include <set>
 #include <string>
+#include <string_view>
+#include <tuple>
 
 namespace hex::sdl {
 
@@ -11,9 +13,20 @@ class Warnings {
 public:
     // Returns true the first time this message is seen.
     bool report(const std::string& message);
+    // The same for a problem met again every frame: known by what it is about (`source`, a
+    // component or map, and `name`, what it lacks), so the message is only built the first time
+    // and a problem seen again costs no allocation. `message()` gives the text.
+    template <class Message> bool reportOnce(const void* source, std::string_view name, Message&& message) {
+        if (known_.contains(Lookup{source, name})) return false;
+        known_.emplace(source, std::string(name));
+        return report(message());
+    }
 
 private:
+    using Known = std::tuple<const void*, std::string>;
+    using Lookup = std::tuple<const void*, std::string_view>;
     std::set<std::string> seen_;
+    std::set<Known, std::less<>> known_;
 };
 
 } // namespace hex::sdl
