@@ -185,6 +185,48 @@ TEST_F(Painting, AFlashLaysItsColourOverTheSpritesOwnPixelsOnly) {
     EXPECT_TRUE(sameColour(colourAt(*draw(), 225, 175), plain)) << "no flash, the picture as it is";
 }
 
+struct FlashPose {
+    const char* name;
+    float turnDegrees; // about z
+    bool flipX;
+};
+
+class TurnedFlash : public Painting, public ::testing::WithParamInterface<FlashPose> {};
+
+// Turned and mirrored sprites are copied from turned sheets; the flash's silhouette must be turned
+// the same way, or it whitens pixels beside the sprite and leaves some of its own.
+TEST_P(TurnedFlash, CoversExactlyTheSpritesPixels) {
+    const sdl::SurfacePtr empty = draw();
+    GameObject& witch = sprite("Witch", "witch/idle0");
+    witch.transform().setRotation(eulerDegrees(0.0f, 0.0f, GetParam().turnDegrees));
+    SpriteRenderer& s = *witch.GetComponent<SpriteRenderer>();
+    s.flipX = GetParam().flipX;
+    const sdl::SurfacePtr plain = draw();
+    s.flash = {1.0f, 0.0f, 1.0f, 1.0f};
+    const sdl::SurfacePtr flashed = draw();
+    constexpr SDL_Color kMagenta{255, 0, 255, 255};
+    int covered = 0, spilled = 0, missed = 0;
+    for (int y = 0; y < kSize.y; ++y)
+        for (int x = 0; x < kSize.x; ++x) {
+            const bool sprite = !sameColour(colourAt(*plain, x, y), colourAt(*empty, x, y));
+            const SDL_Color f = colourAt(*flashed, x, y);
+            if (sprite) ++covered;
+            if (sprite && !sameColour(f, kMagenta)) ++missed;
+            if (!sprite && !sameColour(f, colourAt(*empty, x, y))) ++spilled;
+        }
+    EXPECT_GT(covered, 0);
+    EXPECT_EQ(spilled, 0) << "flash beside the sprite";
+    EXPECT_EQ(missed, 0) << "sprite pixels the flash left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Poses, TurnedFlash,
+                         ::testing::Values(FlashPose{"Upright", 0.0f, false},
+                                           FlashPose{"Mirrored", 0.0f, true},
+                                           FlashPose{"QuarterTurn", 90.0f, false},
+                                           FlashPose{"MirroredQuarterTurn", 90.0f, true},
+                                           FlashPose{"HalfTurn", 180.0f, false}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
 TEST_F(Painting, QuarterTurnLaysATallSpriteOnItsSide) {
     const sdl::SurfacePtr empty = draw();
     GameObject& witch = sprite("Witch", "witch/idle0");
