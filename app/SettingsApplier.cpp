@@ -35,7 +35,7 @@ void SettingsApplier::record(Scene& game) {
     std::vector<GameObject*> pictures; // touch-control pictures that may lie over a control
     for (GameObject* o : game.objects()) {
         if (Canvas* canvas = o->GetComponent<Canvas>(); canvas && !o->transform().parent())
-            canvases_.push_back({Ref<Canvas>(canvas), canvas->referenceSize});
+            canvases_.push_back(Ref<Canvas>(canvas));
         Widget* w = widgetOf(*o);
         if (!w || !w->touchControl || !w->canvas()) continue;
         if (!interactive(*o)) {
@@ -105,9 +105,8 @@ void SettingsApplier::apply(Scene& game, const Settings& s) {
             camera->shakeScale = s.shakeScale;
             camera->flashScale = s.flashScale;
         }
-    // A larger interface is a smaller reference area on the same screen.
-    for (const CanvasBase& c : canvases_)
-        if (Canvas* canvas = c.canvas.get()) canvas->referenceSize = c.reference / s.hudScale;
+    for (const Ref<Canvas>& c : canvases_)
+        if (Canvas* canvas = c.get()) canvas->hudScale = s.hudScale;
     for (const Control& c : controls_)
         layOut(c, s.touch.of(c.name), s.touch.leftHanded);
 }

@@ -50,15 +50,11 @@ private:
         Ref<TouchStick> stick;
         float radius = 0.0f;
     };
-    struct CanvasBase {
-        Ref<Canvas> canvas;
-        glm::vec2 reference{0.0f};
-    };
     void record(Scene& game);
     static void layOut(const Control& control, const ControlLayout& layout, bool mirrored);
 
     std::vector<Control> controls_;
-    std::vector<CanvasBase> canvases_;
+    std::vector<Ref<Canvas>> canvases_; // the screen canvases, which take hudScale
     std::uint64_t recordedReload_ = 0;
     bool recorded_ = false;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // The side view onto the level. `size` is half the view's height in world units (an
 // orthographic size); the view's width follows from `aspect`, which the window backend keeps
-// equal to the window's width / height. The camera looks at its object's world (x, y).
+// equal to the window's width / height (and `visibleSize` to the height it really shows). The camera looks at
+// its object's world (x, y).
 //
 // Every frame the camera eases toward `follow`'s position (+ `offset`) with a critically damped
 // spring that takes about `smoothTime` seconds to close the gap (0: it sticks to the target),
@@ -68,9 +69,15 @@ public:
     // that flashes hurt. Whatever draws a flash scales its strength by it.
     float flashScale = 1.0f;
     Ref<Canvas> thumbs; // the touch controls' canvas; unset: no strips
+    // Half the height the screen really shows, in world units, when the window backend draws the
+    // art at a whole number of screen pixels per art pixel (it sets this with `aspect`); 0: `size`.
+    float visibleSize = 0.0f;
 
     // Half the view's width and height, in world units.
-    glm::vec2 halfExtents() const { return {size * aspect, size}; }
+    glm::vec2 halfExtents() const {
+        const float half = visibleSize > 0.0f ? visibleSize : size;
+        return {half * aspect, half};
+    }
     // Where a view centred at `center` may sit.
     glm::vec2 clampToBounds(glm::vec2 center) const;
     // World units of the view the touch controls cover at the left (x) and right (y) edge now.

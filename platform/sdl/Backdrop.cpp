@@ -1,5 +1,6 @@
 #include "platform/sdl/Backdrop.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace hex::sdl {
@@ -8,7 +9,10 @@ namespace {
 constexpr SDL_Color kZenith{0x2f, 0x3f, 0x7a, 0xff};
 constexpr SDL_Color kHorizon{0xa9, 0xc8, 0xe8, 0xff};
 constexpr int kSkyRows = 256;
-constexpr float kColumn = 4.0f; // pixels per hill column
+constexpr float kColumn = 1.0f; // art pixels per hill column
+// SDL copies the rects of one call into a scratch buffer, on the stack up to 128 bytes and on
+// the heap beyond: the columns go in batches that fit.
+constexpr std::size_t kColumnsPerCall = 128 / sizeof(SDL_FRect) - 1;
 
 Uint8 mix(Uint8 a, Uint8 b, float t) {
     return static_cast<Uint8>(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t +
@@ -63,7 +67,9 @@ void Backdrop::hills(const WorldView& view, float parallax, float horizon, float
         if (top < s.y) columns_.push_back({x, top, kColumn, s.y - top});
     }
     SDL_SetRenderDrawColor(&renderer_, colour.r, colour.g, colour.b, colour.a);
-    SDL_RenderFillRectsF(&renderer_, columns_.data(), static_cast<int>(columns_.size()));
+    for (std::size_t at = 0; at < columns_.size(); at += kColumnsPerCall)
+        SDL_RenderFillRectsF(&renderer_, columns_.data() + at,
+                             static_cast<int>(std::min(kColumnsPerCall, columns_.size() - at)));
 }
 
 } // namespace hex::sdl

@@ -54,13 +54,13 @@ void ColliderOverlay::draw(const Scene& scene, const WorldView& view) {
                                 at = collider.offset;
                 points_ = {world(at + glm::vec2(-half.x, -half.y)), world(at + glm::vec2(half.x, -half.y)),
                            world(at + glm::vec2(half.x, half.y)), world(at + glm::vec2(-half.x, half.y))};
-                strokePolyline(renderer_, points_, true, 2.0f, colour);
+                brush_.strokePolyline(points_, true, 2.0f, colour);
                 ++shapes_;
             } else if (type.isA(CircleCollider2D::type())) {
                 const glm::vec3 s = t.lossyScale();
                 const float radius = static_cast<const CircleCollider2D&>(collider).radius *
                                      std::max(std::abs(s.x), std::abs(s.y));
-                strokeCircle(renderer_, world(collider.offset), radius * ppu, 2.0f, colour);
+                brush_.strokeCircle(world(collider.offset), radius * ppu, 2.0f, colour);
                 ++shapes_;
             } else if (type.isA(TilemapCollider2D::type())) {
                 const Tilemap* map = o->GetComponent<Tilemap>();
@@ -70,7 +70,7 @@ void ColliderOverlay::draw(const Scene& scene, const WorldView& view) {
                     points_.clear();
                     for (glm::vec2 p : loop)
                         points_.push_back(world(p + collider.offset));
-                    strokePolyline(renderer_, points_, true, 2.0f, collider.isTrigger ? kTrigger : kTiles);
+                    brush_.strokePolyline(points_, true, 2.0f, collider.isTrigger ? kTrigger : kTiles);
                     ++shapes_;
                 }
             }

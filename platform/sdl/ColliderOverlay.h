@@ -19,9 +19,11 @@ class Tilemap;
 
 namespace hex::sdl {
 
+class Brush;
+
 class ColliderOverlay {
 public:
-    explicit ColliderOverlay(SDL_Renderer& renderer) : renderer_(renderer) {}
+    explicit ColliderOverlay(Brush& brush) : brush_(brush) {}
 
     void draw(const Scene& scene, const WorldView& view);
     // Outlines drawn by the last draw(), tile loops counted one each.
@@ -34,7 +36,7 @@ private:
     };
     const TileLoops& loopsOf(const Tilemap& map);
 
-    SDL_Renderer& renderer_;
+    Brush& brush_;
     std::map<const Tilemap*, TileLoops> tiles_; // keyed by component: dropped when not seen in a frame
     std::vector<glm::vec2> points_;
     std::size_t shapes_ = 0;

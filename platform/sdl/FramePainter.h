@@ -4,6 +4,11 @@
 // counter, frames per second, collider outlines) and the pause screen. Shared by the window and
 // the off-screen screenshot; it does not present.
 //
+// The sky, tiles, sprites and lines are drawn at the art's own resolution into a picture kept
+// for the purpose (ArtFrame), which is then scaled up onto the target once by a whole number;
+// the canvases and overlays are drawn over it at the target's resolution, so text stays crisp.
+// A frame allocates nothing once its textures and buffers have grown to the scene.
+//
 // Owns the art it draws with (sprite sheets, tileset images, text textures) for one renderer:
 // destroy it before the renderer.
 #include <cstdint>
@@ -13,6 +18,7 @@
 #include "platform/sdl/Assets.h"
 #include "platform/sdl/Backdrop.h"
 #include "platform/sdl/ColliderOverlay.h"
+#include "platform/sdl/Paint.h"
 #include "platform/sdl/SpriteAtlas.h"
 #include "platform/sdl/TextCache.h"
 #include "platform/sdl/TilePainter.h"
@@ -41,7 +47,8 @@ public:
     // at all it says so once and draws no sprites.
     FramePainter(SDL_Renderer& renderer, const AssetPaths& assets);
 
-    // The scene's canvases must already fit the target (fitToScreen).
+    // The scene's canvases must already fit the target (fitToScreen); `view` maps the world onto
+    // the whole target (viewOf).
     void draw(const Scene& scene, const WorldView& view, const OverlayState& overlay);
 
     // The widgets of another scene's canvases (the screens over the game), fitted already.
@@ -51,10 +58,17 @@ public:
     const Warnings& warnings() const { return warnings_; }
 
 private:
+    // The art picture for `frame`, made again only when its size changes.
+    SDL_Texture* artTarget(const ArtFrame& frame);
+    void drawWorld(const Scene& scene, const WorldView& art);
+    void scaleUp(SDL_Texture& picture, const ArtFrame& frame, glm::vec2 screenSize);
     void drawDebug(const Scene& scene, const WorldView& view, const OverlayState& overlay);
     void drawPause(const WorldView& view, bool veilOnly);
 
     SDL_Renderer& renderer_;
+    Brush brush_;
+    TexturePtr art_;
+    glm::ivec2 artSize_{0, 0};
     Warnings warnings_;
     SpriteAtlas atlas_;
     TextCache text_;

@@ -281,7 +281,7 @@ bool GameLoop::frame(Scene& scene) {
     }
     if (shell.takeSettingsChanged()) applySettings();
     fitToScreen(scene, pixels);
-    s.fallback.follow(scene, pixels.x / pixels.y, shell.paused() ? 0.0f : scene.deltaTime());
+    s.fallback.follow(scene, pixels, shell.paused() ? 0.0f : scene.deltaTime());
     s.view = viewOf(scene, s.fallback, pixels);
     s.devices.showTouchControls(scene);
     if (shell.editingTouchLayout())

@@ -3,26 +3,23 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <vector>
 
 namespace hex::sdl {
 namespace {
+
+// The middle of the white pixel: untextured shapes sample nothing else.
+constexpr SDL_FPoint kWhite{0.5f, 0.5f};
 
 Uint8 channel(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
-SDL_Vertex vertex(glm::vec2 p, SDL_Color c, glm::vec2 uv = glm::vec2(0.0f)) {
-    return {{p.x, p.y}, c, {uv.x, uv.y}};
+SDL_Vertex vertex(glm::vec2 p, SDL_Color c, SDL_FPoint uv = kWhite) {
+    return {{p.x, p.y}, c, uv};
 }
 
 int circleSegments(float radius) {
     return std::clamp(static_cast<int>(radius * 0.5f), 12, 64);
-}
-
-void prepareTexture(SDL_Texture* t, SDL_Color tint) {
-    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(t, tint.a);
 }
 
 } // namespace
@@ -31,57 +28,73 @@ SDL_Color toSdlColor(const Color& c) {
     return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
 }
 
-void fillRect(SDL_Renderer& r, const SDL_FRect& rect, SDL_Color c) {
+Brush::Brush(SDL_Renderer& renderer) : renderer_(renderer) {
+    white_.reset(SDL_CreateTexture(&renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1));
+    if (!white_) fail("cannot make the brush's white pixel");
+    const Uint32 white = 0xffffffffu;
+    SDL_UpdateTexture(white_.get(), nullptr, &white, sizeof white);
+    SDL_SetTextureBlendMode(white_.get(), SDL_BLENDMODE_BLEND);
+}
+
+void Brush::draw(SDL_Texture* texture) {
+    if (!indices_.empty())
+        SDL_RenderGeometry(&renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size()));
+    vertices_.clear();
+    indices_.clear();
+}
+
+void Brush::flush() {
+    draw(white_.get());
+}
+
+void Brush::fillRect(const SDL_FRect& rect, SDL_Color c) {
     if (c.a == 0) return;
-    SDL_SetRenderDrawColor(&r, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectF(&r, &rect);
+    SDL_SetRenderDrawColor(&renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(&renderer_, &rect);
 }
 
-void fillConvex(SDL_Renderer& r, std::span<const glm::vec2> points, SDL_Color c) {
+void Brush::fillConvex(std::span<const glm::vec2> points, SDL_Color c) {
     if (points.size() < 3 || c.a == 0) return;
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    vertices.reserve(points.size());
     for (glm::vec2 p : points)
-        vertices.push_back(vertex(p, c));
+        vertices_.push_back(vertex(p, c));
     for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i)
-        indices.insert(indices.end(), {0, i, i + 1});
-    SDL_RenderGeometry(&r, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+        indices_.insert(indices_.end(), {0, i, i + 1});
+    flush();
 }
 
-namespace {
-
-// The outline of a circle as a polygon fine enough for its size on screen.
-std::vector<glm::vec2> circlePoints(glm::vec2 centre, float radius) {
+// The outline of a circle as a polygon fine enough for its size on screen, into outline_.
+void Brush::circle(glm::vec2 centre, float radius) {
     const int n = circleSegments(radius);
-    std::vector<glm::vec2> points;
-    points.reserve(static_cast<std::size_t>(n));
+    outline_.clear();
     for (int i = 0; i < n; ++i) {
         const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n);
-        points.push_back(centre + radius * glm::vec2(std::cos(a), std::sin(a)));
+        outline_.push_back(centre + radius * glm::vec2(std::cos(a), std::sin(a)));
     }
-    return points;
 }
 
-} // namespace
-
-void fillCircle(SDL_Renderer& r, glm::vec2 centre, float radius, SDL_Color c) {
-    fillConvex(r, circlePoints(centre, radius), c);
+void Brush::fillCircle(glm::vec2 centre, float radius, SDL_Color c) {
+    circle(centre, radius);
+    fillConvex(outline_, c);
 }
 
-void strokeCircle(SDL_Renderer& r, glm::vec2 centre, float radius, float width, SDL_Color c) {
-    strokePolyline(r, circlePoints(centre, radius), true, width, c);
+void Brush::strokeCircle(glm::vec2 centre, float radius, float width, SDL_Color c) {
+    circle(centre, radius);
+    strokePolyline(outline_, true, width, c);
 }
 
-void strokePolyline(SDL_Renderer& r, std::span<const glm::vec2> points, bool closed, float width,
-                    SDL_Color c) {
+void Brush::strokePolyline(std::span<const glm::vec2> points, bool closed, float width, SDL_Color c) {
+    addPolyline(points, closed, width, c);
+    flush();
+}
+
+void Brush::queuePolyline(std::span<const glm::vec2> points, float width, SDL_Color c) {
+    addPolyline(points, false, width, c);
+}
+
+void Brush::addPolyline(std::span<const glm::vec2> points, bool closed, float width, SDL_Color c) {
     if (points.size() < 2 || c.a == 0) return;
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
     const std::size_t segments = closed ? points.size() : points.size() - 1;
-    vertices.reserve(segments * 4);
-    indices.reserve(segments * 6);
     const float half = std::max(width, 0.5f) * 0.5f;
     for (std::size_t i = 0; i < segments; ++i) {
         const glm::vec2 a = points[i], b = points[(i + 1) % points.size()];
@@ -91,66 +104,79 @@ void strokePolyline(SDL_Renderer& r, std::span<const glm::vec2> points, bool clo
         d /= l;
         // Each segment runs on by half the width at both ends, so joins have no notch.
         const glm::vec2 n(-d.y * half, d.x * half), e = d * half;
-        const int base = static_cast<int>(vertices.size());
-        vertices.insert(vertices.end(), {vertex(a - e + n, c), vertex(a - e - n, c), vertex(b + e + n, c),
-                                         vertex(b + e - n, c)});
-        indices.insert(indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
+        const int base = static_cast<int>(vertices_.size());
+        vertices_.insert(vertices_.end(), {vertex(a - e + n, c), vertex(a - e - n, c), vertex(b + e + n, c),
+                                           vertex(b + e - n, c)});
+        indices_.insert(indices_.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
     }
-    SDL_RenderGeometry(&r, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
 }
 
-namespace {
+void Brush::drawFrame(const SpriteFrame& frame, glm::vec2 origin, glm::vec2 xAxis, glm::vec2 yAxis,
+                      SDL_Color tint) {
+    drawFrameFrom(frame.sheet->art, frame, origin, xAxis, yAxis, tint);
+}
 
-void drawFrameOf(SDL_Renderer& r, SDL_Texture* texture, const SpriteFrame& frame, glm::vec2 origin,
-                 glm::vec2 xAxis, glm::vec2 yAxis, SDL_Color tint) {
+void Brush::drawFrameFlash(const SpriteFrame& frame, glm::vec2 origin, glm::vec2 xAxis, glm::vec2 yAxis,
+                           SDL_Color flash) {
+    drawFrameFrom(frame.sheet->silhouette, frame, origin, xAxis, yAxis, flash);
+}
+
+void Brush::drawFrameFrom(const OrientedArt& art, const SpriteFrame& frame, glm::vec2 origin, glm::vec2 xAxis,
+                          glm::vec2 yAxis, SDL_Color tint) {
+    if (!art.upright()) return;
     const SDL_Rect& src = frame.rect();
     const glm::vec2 pivot = frame.sheet->pivot;
     // Sheet pixel corner (cx, cy), y down, to the screen.
     auto place = [&](float cx, float cy) { return origin + xAxis * (cx - pivot.x) + yAxis * (pivot.y - cy); };
     const float w = static_cast<float>(src.w), h = static_cast<float>(src.h);
-    prepareTexture(texture, tint);
+    const glm::vec2 down = -yAxis; // one sheet pixel down, as the sheet's rows run
     constexpr float kStraight = 1e-4f;
-    if (std::abs(xAxis.y) < kStraight && std::abs(yAxis.x) < kStraight) {
+    const bool upright = std::abs(xAxis.y) < kStraight && std::abs(down.x) < kStraight;
+    const bool quarter = std::abs(xAxis.x) < kStraight && std::abs(down.y) < kStraight;
+    if (upright || quarter) {
+        // Transposed, the sheet's rows run across the screen and its columns down it.
+        const Orientation o = upright ? Orientation{false, xAxis.x < 0.0f, down.y < 0.0f}
+                                      : Orientation{true, down.x < 0.0f, xAxis.y < 0.0f};
         const glm::vec2 a = place(0.0f, 0.0f), b = place(w, h);
-        const SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-        const int flip =
-            (xAxis.x < 0.0f ? SDL_FLIP_HORIZONTAL : 0) | (yAxis.y > 0.0f ? SDL_FLIP_VERTICAL : 0);
-        SDL_RenderCopyExF(&r, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-        return;
+        const int left = static_cast<int>(std::lround(std::min(a.x, b.x)));
+        const int top = static_cast<int>(std::lround(std::min(a.y, b.y)));
+        const SDL_Rect dst{left, top, static_cast<int>(std::lround(std::max(a.x, b.x))) - left,
+                           static_cast<int>(std::lround(std::max(a.y, b.y))) - top};
+        if (dst.w <= 0 || dst.h <= 0) return;
+        const SDL_Rect from = art.rectIn(o, src);
+        if (copiesWithoutScratch(from, dst)) {
+            SDL_RenderCopy(&renderer_, art.texture(o, tint), &from, &dst);
+            return;
+        }
     }
-    int tw = 1, th = 1;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-    const float u0 = static_cast<float>(src.x) / static_cast<float>(tw),
-                u1 = static_cast<float>(src.x + src.w) / static_cast<float>(tw);
-    const float v0 = static_cast<float>(src.y) / static_cast<float>(th),
-                v1 = static_cast<float>(src.y + src.h) / static_cast<float>(th);
-    const SDL_Color white{255, 255, 255, 255};
-    prepareTexture(texture, white);
+    // The tint rides on the corners; the plain copy is never modulated.
+    SDL_Texture* texture = art.upright();
+    const float tw = static_cast<float>(art.width()), th = static_cast<float>(art.height());
+    const float u0 = static_cast<float>(src.x) / tw, u1 = static_cast<float>(src.x + src.w) / tw;
+    const float v0 = static_cast<float>(src.y) / th, v1 = static_cast<float>(src.y + src.h) / th;
     const SDL_Vertex v[4] = {vertex(place(0, 0), tint, {u0, v0}), vertex(place(w, 0), tint, {u1, v0}),
                              vertex(place(0, h), tint, {u0, v1}), vertex(place(w, h), tint, {u1, v1})};
     const int indices[6] = {0, 1, 2, 2, 1, 3};
-    SDL_RenderGeometry(&r, texture, v, 4, indices, 6);
+    SDL_RenderGeometry(&renderer_, texture, v, 4, indices, 6);
 }
 
-} // namespace
-
-void drawFrame(SDL_Renderer& r, const SpriteFrame& frame, glm::vec2 origin, glm::vec2 xAxis, glm::vec2 yAxis,
-               SDL_Color tint) {
-    drawFrameOf(r, frame.sheet->texture.get(), frame, origin, xAxis, yAxis, tint);
+bool Brush::copiesWithoutScratch(const SDL_Rect& src, const SDL_Rect& dst) const {
+    if (src.w == dst.w && src.h == dst.h) return true;
+    SDL_Rect target{};
+    SDL_RenderGetViewport(&renderer_, &target);
+    return dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= target.w && dst.y + dst.h <= target.h;
 }
 
-void drawFrameFlash(SDL_Renderer& r, const SpriteFrame& frame, glm::vec2 origin, glm::vec2 xAxis,
-                    glm::vec2 yAxis, SDL_Color flash) {
-    if (SDL_Texture* white = frame.sheet->silhouette.get())
-        drawFrameOf(r, white, frame, origin, xAxis, yAxis, flash);
-}
-
-void drawFramePart(SDL_Renderer& r, const SpriteFrame& frame, const SDL_Rect& src, const SDL_FRect& dst,
-                   SDL_Color tint) {
-    SDL_Texture* texture = frame.sheet->texture.get();
-    prepareTexture(texture, tint);
-    SDL_RenderCopyF(&r, texture, &src, &dst);
+void Brush::fillFrameFan(const SpriteFrame& frame, std::span<const glm::vec2> points,
+                         std::span<const glm::vec2> uv, SDL_Color tint) {
+    if (points.size() < 3 || points.size() != uv.size()) return;
+    const OrientedArt& art = frame.sheet->art;
+    const float tw = static_cast<float>(art.width()), th = static_cast<float>(art.height());
+    for (std::size_t i = 0; i < points.size(); ++i)
+        vertices_.push_back(vertex(points[i], tint, {uv[i].x / tw, uv[i].y / th}));
+    for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i)
+        indices_.insert(indices_.end(), {0, i, i + 1});
+    draw(art.upright());
 }
 
 } // namespace hex::sdl

@@ -23,7 +23,7 @@ SurfacePtr renderOffscreen(Scene& scene, glm::ivec2 size, const OverlayState& ov
         const glm::vec2 pixels(size);
         fitToScreen(scene, pixels);
         FallbackCamera fallback;
-        fallback.follow(scene, pixels.x / pixels.y, 0.0f);
+        fallback.follow(scene, pixels, 0.0f);
         SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
         SDL_RenderClear(renderer.get());
         painter.draw(scene, viewOf(scene, fallback, pixels), overlay);

@@ -82,22 +82,17 @@ SpriteAtlas::SpriteAtlas(SDL_Renderer& renderer, const std::filesystem::path& ma
         const json& image = reader.member(entry, "image", place);
         if (!image.is_string()) reader.fail(place + ".image", "expected a file name, got " + image.dump());
         const std::filesystem::path imageFile = manifest.parent_path() / image.get<std::string>();
-        SurfacePtr pixels(IMG_Load(imageFile.c_str()));
-        if (pixels) pixels.reset(SDL_ConvertSurfaceFormat(pixels.get(), SDL_PIXELFORMAT_RGBA32, 0));
-        if (pixels) sheet.texture.reset(SDL_CreateTextureFromSurface(&renderer, pixels.get()));
-        if (!sheet.texture)
+        const SurfacePtr picture(IMG_Load(imageFile.c_str()));
+        if (!picture)
             reader.fail(place + ".image", "cannot load \"" + imageFile.string() + "\": " + IMG_GetError());
-        // The silhouette a hit flash lays over a sprite: every pixel white, its alpha kept.
-        whiten(*pixels);
-        sheet.silhouette.reset(SDL_CreateTextureFromSurface(&renderer, pixels.get()));
-        // Pixel art: scaled up by whole screen pixels per sheet pixel, never smoothed.
-        for (SDL_Texture* t : {sheet.texture.get(), sheet.silhouette.get()}) {
-            if (!t) continue;
-            SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        }
-        int imageWidth = 0, imageHeight = 0;
-        SDL_QueryTexture(sheet.texture.get(), nullptr, nullptr, &imageWidth, &imageHeight);
+        sheet.art = OrientedArt(renderer, *picture);
+        // The silhouette a hit flash lays over a sprite: every pixel white, its alpha kept, turned
+        // every way the sheet is.
+        const SurfacePtr white(SDL_ConvertSurfaceFormat(picture.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        if (!white) reader.fail(place + ".image", "cannot read the pixels of \"" + imageFile.string() + "\"");
+        whiten(*white);
+        sheet.silhouette = OrientedArt(renderer, *white);
+        const int imageWidth = sheet.art.width(), imageHeight = sheet.art.height();
 
         const json& frames = reader.member(entry, "frames", place);
         if (!frames.is_array() || frames.empty())

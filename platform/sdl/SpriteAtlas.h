@@ -2,7 +2,7 @@
 // The game's sprite sheets as the drawing uses them: the manifest `sprites.json` that artgen
 // writes (see tools/artgen/Manifest.h for its layout) and one texture per sheet. Frames are cut
 // by pixel rects; every frame of a sheet shares the sheet's pivot; `pixelsPerUnit` sheet pixels
-// make one world unit.
+// make one world unit. Each sheet's image is kept in all eight orientations (OrientedArt).
 //
 // Belongs to one renderer; destroy it before the renderer. Main thread only.
 #include <filesystem>
@@ -15,6 +15,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/sdl/OrientedArt.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace hex::sdl {
@@ -27,8 +28,8 @@ public:
 
 struct SpriteSheet {
     std::string name;
-    TexturePtr texture;
-    TexturePtr silhouette;               // the same image in white, alpha kept: what a hit flash draws
+    OrientedArt art;                     // the sheet image in every orientation
+    OrientedArt silhouette;              // the same in white, alpha kept: what a hit flash draws
     int frameWidth = 0, frameHeight = 0; // pixels
     float pixelsPerUnit = 16.0f;
     glm::vec2 pivot{0.0f};               // pixels from a frame's top-left corner, y down

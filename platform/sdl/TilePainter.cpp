@@ -82,23 +82,30 @@ void TilePainter::draw(const Scene& scene, const WorldView& view) {
     }
 }
 
-SDL_Texture* TilePainter::texture(const Tilemap& map, const TiledTileset& tileset,
-                                  const std::filesystem::path& image) {
+const OrientedArt* TilePainter::texture(const Tilemap& map, const TiledTileset& tileset,
+                                        const std::filesystem::path& image) {
+    Found& known = found_[&image];
+    // A map loaded again may reuse the address for another name: the name and map are checked.
+    if (known.image == image.native() && known.mapPath == map.map.path) return known.art;
+    known = {image.native(), map.map.path, loadTexture(map, tileset, image)};
+    return known.art;
+}
+
+const OrientedArt* TilePainter::loadTexture(const Tilemap& map, const TiledTileset& tileset,
+                                            const std::filesystem::path& image) {
     const std::filesystem::path beside = std::filesystem::path(map.map.path).parent_path() / image;
-    const auto cached = textures_.find(beside);
-    if (cached != textures_.end()) return cached->second.get();
-    std::error_code error;
-    const std::filesystem::path file =
-        std::filesystem::is_regular_file(beside, error) ? beside : spriteDir_ / image.filename();
-    TexturePtr loaded(IMG_LoadTexture(&renderer_, file.c_str()));
-    if (loaded) {
-        SDL_SetTextureScaleMode(loaded.get(), SDL_ScaleModeNearest);
-        SDL_SetTextureBlendMode(loaded.get(), SDL_BLENDMODE_BLEND);
-    } else {
-        warnings_.report(map.map.path + ": tileset \"" + tileset.name + "\": cannot load its image \"" +
-                         beside.string() + "\" (nor \"" + file.string() + "\"): " + IMG_GetError());
+    auto cached = textures_.find(beside);
+    if (cached == textures_.end()) {
+        std::error_code error;
+        const std::filesystem::path file =
+            std::filesystem::is_regular_file(beside, error) ? beside : spriteDir_ / image.filename();
+        const SurfacePtr picture(IMG_Load(file.c_str()));
+        if (!picture)
+            warnings_.report(map.map.path + ": tileset \"" + tileset.name + "\": cannot load its image \"" +
+                             beside.string() + "\" (nor \"" + file.string() + "\"): " + IMG_GetError());
+        cached = textures_.emplace(beside, picture ? OrientedArt(renderer_, *picture) : OrientedArt()).first;
     }
-    return textures_.emplace(beside, std::move(loaded)).first->second.get();
+    return cached->second.upright() ? &cached->second : nullptr;
 }
 
 void TilePainter::drawLayer(const Tilemap& map, std::size_t layerIndex, const WorldView& view) {
@@ -120,7 +127,9 @@ void TilePainter::drawLayer(const Tilemap& map, std::size_t layerIndex, const Wo
     const glm::vec2 xStep = toScreen({1.0f, 0.0f}) - base;
     const glm::vec2 yStep = toScreen({0.0f, 1.0f}) - base;
     if (std::abs(xStep.y) > 1e-3f || std::abs(yStep.x) > 1e-3f) {
-        warnings_.report(map.gameObject().path() + ": Tilemap: a turned tile map cannot be drawn");
+        warnings_.reportOnce(&map, "turned", [&] {
+            return map.gameObject().path() + ": Tilemap: a turned tile map cannot be drawn";
+        });
         return;
     }
     const bool mirroredX = xStep.x < 0.0f;
@@ -130,6 +139,7 @@ void TilePainter::drawLayer(const Tilemap& map, std::size_t layerIndex, const Wo
     auto channel = [](float c) {
         return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
     };
+    const SDL_Color tint{channel(layer.tint.r), channel(layer.tint.g), channel(layer.tint.b), alpha};
 
     // The cells the view can see, with a margin for tiles larger than a cell.
     const int reach = reachOf(tiled);
@@ -149,12 +159,15 @@ void TilePainter::drawLayer(const Tilemap& map, std::size_t layerIndex, const Wo
             if (id == 0) continue;
             const TiledTileset* set = tilesetOf(tiled, id);
             if (!set) {
-                warnings_.report(map.map.path + ": layer \"" + layer.name + "\": tile id " +
-                                 std::to_string(id) + " is in no tileset");
+                // Once a layer: the first such tile names the problem.
+                warnings_.reportOnce(&map, layer.name, [&] {
+                    return map.map.path + ": layer \"" + layer.name + "\": tile id " + std::to_string(id) +
+                           " is in no tileset";
+                });
                 continue;
             }
             const int tile = animatedTile(*set, static_cast<int>(id - set->firstGid), seconds_);
-            SDL_Texture* sheet = nullptr;
+            const OrientedArt* sheet = nullptr;
             SDL_Rect src{};
             if (set->image.empty()) {
                 const auto image =
@@ -169,9 +182,6 @@ void TilePainter::drawLayer(const Tilemap& map, std::size_t layerIndex, const Wo
                        set->tileHeight};
             }
             if (!sheet) continue;
-            SDL_SetTextureAlphaMod(sheet, alpha);
-            SDL_SetTextureColorMod(sheet, channel(layer.tint.r), channel(layer.tint.g),
-                                   channel(layer.tint.b));
 
             // Edges rounded from the cell grid, so neighbouring tiles meet without seams. The
             // tileset's own offset shifts every tile, in pixels, y down.
@@ -187,28 +197,23 @@ void TilePainter::drawLayer(const Tilemap& map, std::size_t layerIndex, const Wo
                         bottom = std::round(std::max(corner.y, far.y));
             SDL_FRect dst{left, top, right - left, bottom - top};
 
-            // Tiled's anti-diagonal flip is a quarter turn clockwise of the tile mirrored
-            // across its vertical axis; SDL mirrors first and then turns, as Tiled's renderer does.
+            // Tiled swaps a tile's axes (its anti-diagonal flip) first, then mirrors it: the same
+            // steps as an Orientation. A turned tile that is not square keeps its footprint's centre.
             const TileFlips flips = layer.flips[at];
-            bool flipX = (flips & TileFlipHorizontal) != 0;
-            bool flipY = (flips & TileFlipVertical) != 0;
-            double angle = 0.0;
-            if (flips & TileFlipDiagonal) {
-                angle = 90.0;
-                const bool wasX = flipX;
-                flipX = flipY;
-                flipY = !wasX;
-                // A turned tile that is not square keeps its footprint's centre.
+            Orientation o{(flips & TileFlipDiagonal) != 0, (flips & TileFlipHorizontal) != 0,
+                          (flips & TileFlipVertical) != 0};
+            if (o.transposed) {
                 const float halfDiff = (dst.h - dst.w) / 2.0f;
-                dst.x += halfDiff;
-                dst.y += halfDiff;
+                dst = {dst.x + halfDiff + (dst.w - dst.h) / 2.0f, dst.y + halfDiff + (dst.h - dst.w) / 2.0f,
+                       dst.h, dst.w};
             }
-            if (mirroredX != mirroredY) angle = -angle;
-            flipX = flipX != mirroredX;
-            flipY = flipY != mirroredY;
-            const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-            SDL_RenderCopyExF(&renderer_, sheet, &src, &dst, angle, nullptr,
-                              static_cast<SDL_RendererFlip>(flip));
+            // A map mirrored on screen mirrors every tile after its own flips.
+            o.mirroredX = o.mirroredX != mirroredX;
+            o.mirroredY = o.mirroredY != mirroredY;
+            const SDL_Rect from = sheet->rectIn(o, src);
+            const SDL_Rect to{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                              static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+            SDL_RenderCopy(&renderer_, sheet->texture(o, tint), &from, &to);
             ++drawn_;
         }
     }

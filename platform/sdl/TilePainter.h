@@ -6,7 +6,8 @@
 // Tiled are not drawn. Each layer keeps its opacity, tint and offset; a parallax layer moves
 // with the view by (1 - its factor) of the view's distance from the map's parallax origin, so
 // a background layer scrolls slower. Tiles keep their flips (the anti-diagonal one included)
-// and play their animations on the scene's game time. Tiles taller or wider than a cell stand
+// and play their animations on the scene's game time; flipped tiles are copied from the tileset's
+// image turned to match (OrientedArt). Tiles taller or wider than a cell stand
 // on the cell's bottom-left corner and rows go down from the top, so a tall tile covers the
 // row above it, as in Tiled. Image-collection tiles show their own pictures.
 //
@@ -15,10 +16,12 @@
 // problem is reported once and the layer is skipped.
 #include <filesystem>
 #include <map>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
 
+#include "platform/sdl/OrientedArt.h"
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/Warnings.h"
 #include "platform/sdl/WorldView.h"
@@ -44,12 +47,22 @@ public:
 private:
     void drawLayer(const Tilemap& map, std::size_t layer, const WorldView& view);
     // An image of a tileset (its sheet or, in a collection, a tile's own picture), loaded once.
-    SDL_Texture* texture(const Tilemap& map, const TiledTileset& tileset, const std::filesystem::path& image);
+    const OrientedArt* texture(const Tilemap& map, const TiledTileset& tileset,
+                               const std::filesystem::path& image);
+    const OrientedArt* loadTexture(const Tilemap& map, const TiledTileset& tileset,
+                                   const std::filesystem::path& image);
 
     SDL_Renderer& renderer_;
     std::filesystem::path spriteDir_;
     Warnings& warnings_;
-    std::map<std::filesystem::path, TexturePtr> textures_; // null entries: images that failed
+    std::map<std::filesystem::path, OrientedArt> textures_; // empty entries: images that failed
+    // The texture each tileset image name found last, by the name's address, with what it was
+    // found for: a tile drawn again costs no path building.
+    struct Found {
+        std::string image, mapPath;
+        const OrientedArt* art = nullptr;
+    };
+    std::map<const std::filesystem::path*, Found> found_;
     std::vector<const Tilemap*> maps_;
     std::size_t drawn_ = 0;
     float seconds_ = 0.0f; // the scene's game time, for tile animations

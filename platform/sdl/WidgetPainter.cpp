@@ -36,30 +36,42 @@ SDL_Color withAlpha(SDL_Color c, float alpha) {
 }
 
 // The outline of a radial fill of `rect`: clockwise from twelve o'clock over `amount` of a
-// turn, as a fan around the centre (first point), corners included exactly.
-std::vector<glm::vec2> radialFan(const SDL_FRect& rect, float amount) {
+// turn, as a fan around the centre (first point), corners included exactly, into `fan`.
+void radialFan(const SDL_FRect& rect, float amount, std::vector<glm::vec2>& fan) {
     const glm::vec2 c(rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f);
     const glm::vec2 half(rect.w * 0.5f, rect.h * 0.5f);
     const float turn = 2.0f * std::numbers::pi_v<float>;
     const float end = amount * turn;
     const float corner = std::atan2(half.x, half.y);
-    std::vector<float> angles{0.0f};
+    float angles[6] = {0.0f};
+    std::size_t count = 1;
     for (float a : {corner, turn * 0.5f - corner, turn * 0.5f + corner, turn - corner})
-        if (a < end) angles.push_back(a);
-    angles.push_back(end);
-    std::vector<glm::vec2> fan{c};
-    for (float a : angles) {
+        if (a < end) angles[count++] = a;
+    angles[count++] = end;
+    fan.assign(1, c);
+    for (std::size_t i = 0; i < count; ++i) {
+        const float a = angles[i];
         const glm::vec2 d(std::sin(a), -std::cos(a)); // screen y runs down
         const float tx = std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : INFINITY;
         const float ty = std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : INFINITY;
         fan.push_back(c + d * std::min(tx, ty));
     }
-    return fan;
 }
 
 } // namespace
 
+void WidgetPainter::drawPart(const SpriteFrame& frame, const SDL_Rect& src, const SDL_FRect& dst,
+                             SDL_Color tint) {
+    const int left = static_cast<int>(std::lround(dst.x)), top = static_cast<int>(std::lround(dst.y));
+    const SDL_Rect whole{left, top, static_cast<int>(std::lround(dst.x + dst.w)) - left,
+                         static_cast<int>(std::lround(dst.y + dst.h)) - top};
+    scaled_.draw(frame, src, whole, tint);
+}
+
 void WidgetPainter::draw(const Scene& scene) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(&brush_.renderer(), &w, &h);
+    scaled_.beginFrame({w, h});
     for (const GameObject* o : scene.objects()) {
         if (!o->activeInHierarchy()) continue;
         if (const Canvas* canvas = o->GetComponent<Canvas>(); canvas && canvas->isActiveAndEnabled())
@@ -92,37 +104,26 @@ void WidgetPainter::drawImage(const Image& image) {
     if (!image.sprite.empty()) {
         frame = atlas_.find(image.sprite);
         if (!frame) {
-            warnings_.report(image.gameObject().path() + ": Image.sprite: no sprite \"" + image.sprite +
-                             "\" in the sprite manifest");
+            warnings_.reportOnce(&image, image.sprite, [&] {
+                return image.gameObject().path() + ": Image.sprite: no sprite \"" + image.sprite +
+                       "\" in the sprite manifest";
+            });
             return;
         }
     }
     if (image.fillDirection == FillDirection::Radial && amount < 1.0f) {
-        const std::vector<glm::vec2> fan = radialFan(dst, amount);
+        radialFan(dst, amount, fan_);
         if (!frame) {
-            fillConvex(renderer_, fan, tint);
+            brush_.fillConvex(fan_, tint);
             return;
         }
         // The fan's points mapped back onto the frame for texture coordinates.
         const SDL_Rect& src = frame->rect();
-        int tw = 1, th = 1;
-        SDL_QueryTexture(frame->sheet->texture.get(), nullptr, nullptr, &tw, &th);
-        std::vector<SDL_Vertex> vertices;
-        std::vector<int> indices;
-        for (const glm::vec2 p : fan) {
-            const float u = (static_cast<float>(src.x) + (p.x - dst.x) / dst.w * static_cast<float>(src.w)) /
-                            static_cast<float>(tw);
-            const float v = (static_cast<float>(src.y) + (p.y - dst.y) / dst.h * static_cast<float>(src.h)) /
-                            static_cast<float>(th);
-            vertices.push_back({{p.x, p.y}, tint, {u, v}});
-        }
-        for (int i = 1; i + 1 < static_cast<int>(vertices.size()); ++i)
-            indices.insert(indices.end(), {0, i, i + 1});
-        SDL_SetTextureColorMod(frame->sheet->texture.get(), 255, 255, 255);
-        SDL_SetTextureAlphaMod(frame->sheet->texture.get(), 255);
-        SDL_RenderGeometry(&renderer_, frame->sheet->texture.get(), vertices.data(),
-                           static_cast<int>(vertices.size()), indices.data(),
-                           static_cast<int>(indices.size()));
+        fanUv_.clear();
+        for (const glm::vec2 p : fan_)
+            fanUv_.push_back({static_cast<float>(src.x) + (p.x - dst.x) / dst.w * static_cast<float>(src.w),
+                              static_cast<float>(src.y) + (p.y - dst.y) / dst.h * static_cast<float>(src.h)});
+        brush_.fillFrameFan(*frame, fan_, fanUv_, tint);
         return;
     }
     SDL_Rect src = frame ? frame->rect() : SDL_Rect{0, 0, 1, 1};
@@ -141,9 +142,9 @@ void WidgetPainter::drawImage(const Image& image) {
     }
     if (src.w <= 0 || src.h <= 0) return;
     if (frame)
-        drawFramePart(renderer_, *frame, src, dst, tint);
+        drawPart(*frame, src, dst, tint);
     else
-        fillRect(renderer_, dst, tint);
+        brush_.fillRect(dst, tint);
 }
 
 void WidgetPainter::drawText(const Text& text) {
@@ -166,25 +167,23 @@ void WidgetPainter::drawText(const Text& text) {
 
 void WidgetPainter::label(std::string_view text, int pixelSize, SDL_Color colour, glm::vec2 at,
                           glm::vec2 anchor) {
-    const TextTexture t = text_.get(text, pixelSize, colour);
-    if (!t.texture) return;
-    const SDL_FRect dst{std::round(at.x - anchor.x * static_cast<float>(t.width)),
-                        std::round(at.y - anchor.y * static_cast<float>(t.height)),
-                        static_cast<float>(t.width), static_cast<float>(t.height)};
-    SDL_RenderCopyF(&renderer_, t.texture, nullptr, &dst);
+    if (text.empty()) return;
+    const glm::vec2 size(text_.measure(text, pixelSize));
+    text_.draw(text, pixelSize, colour,
+               {static_cast<int>(std::lround(at.x - anchor.x * size.x)),
+                static_cast<int>(std::lround(at.y - anchor.y * size.y))});
 }
 
 glm::vec2 WidgetPainter::measure(std::string_view text, int pixelSize) {
-    const TextTexture t = text_.get(text, pixelSize, SDL_Color{255, 255, 255, 255});
-    return {t.width, t.height};
+    return glm::vec2(text_.measure(text, pixelSize));
 }
 
 void WidgetPainter::drawButton(const Button& button) {
     const UiRect r = button.screenRect();
     const float radius = std::min(r.size().x, r.size().y) * 0.5f;
     const float alpha = (button.acceptsPresses() ? 1.0f : 0.4f) * button.opacity;
-    fillCircle(renderer_, r.center(), radius, withAlpha(kGlass, alpha));
-    strokeCircle(renderer_, r.center(), radius - 1.5f, 3.0f, withAlpha(kRim, alpha * 0.8f));
+    brush_.fillCircle(r.center(), radius, withAlpha(kGlass, alpha));
+    brush_.strokeCircle(r.center(), radius - 1.5f, 3.0f, withAlpha(kRim, alpha * 0.8f));
 }
 
 void WidgetPainter::drawStick(const TouchStick& stick) {
@@ -201,24 +200,30 @@ void WidgetPainter::drawStick(const TouchStick& stick) {
     const auto top = atlas_.find("stick/knob");
     if (base && top) {
         const float pixels = travel / kStickSheetTravel; // screen pixels per sheet pixel
-        drawFrame(renderer_, *base, centre, {pixels, 0.0f}, {0.0f, -pixels}, tint);
-        drawFrame(renderer_, *top, knob, {pixels, 0.0f}, {0.0f, -pixels}, tint);
+        for (const auto& [frame, at] : {std::pair{*base, centre}, std::pair{*top, knob}}) {
+            const SDL_Rect& src = frame.rect();
+            const glm::vec2 corner = at - frame.sheet->pivot * pixels;
+            drawPart(
+                frame, src,
+                {corner.x, corner.y, static_cast<float>(src.w) * pixels, static_cast<float>(src.h) * pixels},
+                tint);
+        }
         return;
     }
-    fillCircle(renderer_, centre, travel * 1.2f, withAlpha(kGlass, alpha));
-    strokeCircle(renderer_, centre, travel * 1.2f, 3.0f, withAlpha(kRim, alpha));
-    fillCircle(renderer_, knob, travel * 0.45f, withAlpha(kRim, alpha));
+    brush_.fillCircle(centre, travel * 1.2f, withAlpha(kGlass, alpha));
+    brush_.strokeCircle(centre, travel * 1.2f, 3.0f, withAlpha(kRim, alpha));
+    brush_.fillCircle(knob, travel * 0.45f, withAlpha(kRim, alpha));
 }
 
 void WidgetPainter::drawSlider(const Slider& slider) {
     if (slider.fill) return; // its fill image shows the value
     const SDL_FRect r = toRect(slider.screenRect());
-    fillRect(renderer_, r, kDark);
+    brush_.fillRect(r, kDark);
     const float inset = std::min(r.h * 0.2f, 3.0f);
     const SDL_FRect bar{r.x + inset, r.y + inset,
                         (r.w - 2.0f * inset) * std::clamp(slider.normalizedValue(), 0.0f, 1.0f),
                         r.h - 2.0f * inset};
-    fillRect(renderer_, bar, kLavender);
+    brush_.fillRect(bar, kLavender);
 }
 
 } // namespace hex::sdl

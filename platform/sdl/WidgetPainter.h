@@ -7,6 +7,10 @@
 // the screen size (Canvas::screenSize) before drawing.
 #include <SDL.h>
 
+#include <vector>
+
+#include "platform/sdl/Paint.h"
+#include "platform/sdl/ScaledArt.h"
 #include "platform/sdl/SpriteAtlas.h"
 #include "platform/sdl/TextCache.h"
 #include "platform/sdl/Warnings.h"
@@ -27,8 +31,8 @@ namespace hex::sdl {
 class WidgetPainter {
 public:
     // Keeps references to all four; they must outlive the painter.
-    WidgetPainter(SDL_Renderer& renderer, const SpriteAtlas& atlas, TextCache& text, Warnings& warnings)
-        : renderer_(renderer), atlas_(atlas), text_(text), warnings_(warnings) {}
+    WidgetPainter(Brush& brush, const SpriteAtlas& atlas, TextCache& text, Warnings& warnings)
+        : brush_(brush), scaled_(brush.renderer()), atlas_(atlas), text_(text), warnings_(warnings) {}
 
     void draw(const Scene& scene);
     // A label at a screen point (pixels), for the overlays: `anchor` 0..1 of the label's own
@@ -45,11 +49,15 @@ private:
     void drawButton(const Button& button);
     void drawStick(const TouchStick& stick);
     void drawSlider(const Slider& slider);
+    // A frame part over `dst`, rounded to whole screen pixels, from the scaled pictures.
+    void drawPart(const SpriteFrame& frame, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint);
 
-    SDL_Renderer& renderer_;
+    Brush& brush_;
+    ScaledArt scaled_;
     const SpriteAtlas& atlas_;
     TextCache& text_;
     Warnings& warnings_;
+    std::vector<glm::vec2> fan_, fanUv_; // kept between frames: no allocation once grown
 };
 
 } // namespace hex::sdl

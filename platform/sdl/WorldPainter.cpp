@@ -11,7 +11,6 @@
 #include "platform/media/LineRenderer.h"
 #include "platform/media/SpriteRenderer.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "platform/sdl/Paint.h"
 
 namespace hex::sdl {
 namespace {
@@ -37,7 +36,9 @@ struct BodyBlend {
         const Pose2D now = poseOf(body.transform()), drawn = body.drawnPose(progress);
         from = now.position;
         to = drawn.position;
-        turn = {std::cos(drawn.angle - now.angle), std::sin(drawn.angle - now.angle)};
+        // Most bodies do not turn between steps: no trigonometry for them.
+        if (drawn.angle != now.angle)
+            turn = {std::cos(drawn.angle - now.angle), std::sin(drawn.angle - now.angle)};
     }
     glm::vec2 direction(glm::vec2 v) const {
         return {turn.x * v.x - turn.y * v.y, turn.y * v.x + turn.x * v.y};
@@ -79,6 +80,7 @@ void WorldPainter::draw(const Scene& scene, const WorldView& view) {
         else
             drawLine(*item.component, view);
     }
+    brush_.flush();
 }
 
 std::optional<SpriteFrame> WorldPainter::frameOf(const SpriteRenderer& s) {
@@ -86,8 +88,10 @@ std::optional<SpriteFrame> WorldPainter::frameOf(const SpriteRenderer& s) {
         const AnimationSet& set = *animator->animationSet();
         const SpriteSheet* sheet = atlas_.sheet(set.name);
         if (!sheet) {
-            warnings_.report(s.gameObject().path() + ": Animator \"" + set.name +
-                             "\" has no sheet in the sprite manifest");
+            warnings_.reportOnce(&s, set.name, [&] {
+                return s.gameObject().path() + ": Animator \"" + set.name +
+                       "\" has no sheet in the sprite manifest";
+            });
             return std::nullopt;
         }
         if (const auto frame = atlas_.frame(*sheet, animator->currentFrame())) return frame;
@@ -95,8 +99,10 @@ std::optional<SpriteFrame> WorldPainter::frameOf(const SpriteRenderer& s) {
     if (s.sprite.empty()) return std::nullopt; // nothing chosen yet: a sprite game code fills in
     const auto frame = atlas_.find(s.sprite);
     if (!frame)
-        warnings_.report(s.gameObject().path() + ": SpriteRenderer.sprite: no sprite \"" + s.sprite +
-                         "\" in the sprite manifest");
+        warnings_.reportOnce(&s, s.sprite, [&] {
+            return s.gameObject().path() + ": SpriteRenderer.sprite: no sprite \"" + s.sprite +
+                   "\" in the sprite manifest";
+        });
     return frame;
 }
 
@@ -118,11 +124,12 @@ void WorldPainter::drawSprite(const SpriteRenderer& s, const WorldView& view) {
     const SDL_Rect& rect = frame->rect();
     const float reach = (length(xAxis) + length(yAxis)) * static_cast<float>(std::max(rect.w, rect.h));
     if (!onScreen(origin, reach, view)) return;
-    drawFrame(renderer_, *frame, origin, xAxis, yAxis, toSdlColor(s.color));
+    brush_.flush(); // the lines queued before it go under it
+    brush_.drawFrame(*frame, origin, xAxis, yAxis, toSdlColor(s.color));
     if (s.flash.a > 0.0f) {
         Color flash = s.flash;
         flash.a *= s.color.a; // a faded sprite flashes as faintly
-        drawFrameFlash(renderer_, *frame, origin, xAxis, yAxis, toSdlColor(flash));
+        brush_.drawFrameFlash(*frame, origin, xAxis, yAxis, toSdlColor(flash));
     }
     ++drawn_;
 }
@@ -148,8 +155,8 @@ void WorldPainter::drawLine(const Component& c, const WorldView& view) {
     // A soft glow twice as wide under the line: trails read as light, not as sticks.
     SDL_Color glow = core;
     glow.a = static_cast<Uint8>(core.a / 3);
-    strokePolyline(renderer_, points_, false, width * 2.0f, glow);
-    strokePolyline(renderer_, points_, false, width, core);
+    brush_.queuePolyline(points_, width * 2.0f, glow);
+    brush_.queuePolyline(points_, width, core);
     ++drawn_;
 }
 

@@ -4,14 +4,16 @@
 // at equal order lines go under sprites (a trail behind its bullet), then creation order.
 // Sprites follow their object's world pose: position, rotation, scale, flipX/flipY, and a
 // rotation whose right axis points left (the half turn about y that faces the character left)
-// draws mirrored; a sprite's `flash` is laid over it in its silhouette. Things wholly off screen are skipped.
-// Anything on or below a body is drawn where the body is drawn between physics steps
+// draws mirrored; a sprite's `flash` is laid over it in its silhouette. Things wholly off screen
+// are skipped. Anything on or below a body is drawn where the body is drawn between physics steps
 // (Rigidbody2D::drawnPose), so motion stepped at the physics rate reads smooth at the screen's.
+// Lines that follow one another in that order are drawn together in one call.
 #include <cstdint>
 #include <vector>
 
 #include <SDL.h>
 
+#include "platform/sdl/Paint.h"
 #include "platform/sdl/SpriteAtlas.h"
 #include "platform/sdl/Warnings.h"
 #include "platform/sdl/WorldView.h"
@@ -27,8 +29,8 @@ namespace hex::sdl {
 class WorldPainter {
 public:
     // Keeps references to all three; they must outlive the painter.
-    WorldPainter(SDL_Renderer& renderer, const SpriteAtlas& atlas, Warnings& warnings)
-        : renderer_(renderer), atlas_(atlas), warnings_(warnings) {}
+    WorldPainter(Brush& brush, const SpriteAtlas& atlas, Warnings& warnings)
+        : brush_(brush), atlas_(atlas), warnings_(warnings) {}
 
     void draw(const Scene& scene, const WorldView& view);
     // Sprites and lines the last draw() put on screen.
@@ -45,7 +47,7 @@ private:
     void drawSprite(const SpriteRenderer& sprite, const WorldView& view);
     void drawLine(const Component& line, const WorldView& view);
 
-    SDL_Renderer& renderer_;
+    Brush& brush_;
     const SpriteAtlas& atlas_;
     Warnings& warnings_;
     std::vector<Item> items_; // kept between frames: no allocation once grown

@@ -26,7 +26,8 @@ void Canvas::Awake() {
 }
 
 float Canvas::scale() const {
-    return std::min(screenSize.x / referenceSize.x, screenSize.y / referenceSize.y);
+    return std::max(std::min(screenSize.x / referenceSize.x, screenSize.y / referenceSize.y), kMinScale) *
+           hudScale;
 }
 
 glm::vec2 Canvas::size() const {

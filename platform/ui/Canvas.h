@@ -1,8 +1,11 @@
 #pragma once
 // The root of a widget tree: maps the canvas's own units, laid out for `referenceSize`, onto the
-// window. The whole reference area always fits on the screen: one canvas unit is
+// window. The whole reference area fits on the screen: one canvas unit is
 // min(screen.x / reference.x, screen.y / reference.y) pixels, and on a screen of another shape
-// the canvas grows along the longer side, so widgets anchored to corners stay in the corners.
+// the canvas grows along the longer side, so widgets anchored to corners stay in the corners. It
+// never shrinks below kMinScale, though: on a screen far narrower than the reference (a phone
+// held upright) the widgets keep a size that reads and takes a thumb, and the canvas is smaller
+// than the reference along the narrow side. The player's `hudScale` multiplies the result.
 //
 // Canvas units: origin bottom-left, y up. Screen points: pixels, origin top-left, y down (as the
 // window backend reports touches and clicks).
@@ -24,6 +27,11 @@ public:
     // Whether widgets marked touchControl show: the window backend clears it while the player
     // uses a keyboard, mouse or gamepad and sets it again on the first touch. Shown unless told.
     bool touchControlsShown = true;
+    // The player's interface size (a setting, not scene data): above 0, 1 as laid out.
+    float hudScale = 1.0f;
+
+    // The least scale a canvas is drawn at: text laid out 20 units high stays 12 pixels high.
+    static constexpr float kMinScale = 0.6f;
 
     // Screen pixels per canvas unit.
     float scale() const;

@@ -84,12 +84,14 @@ TEST_F(Applier, ApplyingAgainStartsFromTheScenesOwnValues) {
     applier.apply(*scene, s);
     applier.apply(*scene, s);
     EXPECT_EQ(part<TouchStick>("/UI/LeftStick").radius, 200.0f);
-    EXPECT_EQ(part<Canvas>("/UI").referenceSize, glm::vec2(1280.0f, 720.0f) / 1.2f)
-        << "a fifth larger on screen";
+    EXPECT_EQ(part<Canvas>("/UI").hudScale, 1.2f);
+    EXPECT_FLOAT_EQ(part<Canvas>("/UI").scale(), 1.2f) << "a fifth larger on screen";
+    EXPECT_EQ(part<Canvas>("/UI").referenceSize, glm::vec2(1280.0f, 720.0f))
+        << "the layout as the scene gave it";
     applier.apply(*scene, Settings{});
     EXPECT_EQ(part<TouchStick>("/UI/LeftStick").radius, 100.0f);
     EXPECT_EQ(part<TouchStick>("/UI/LeftStick").size, glm::vec2(260.0f));
-    EXPECT_EQ(part<Canvas>("/UI").referenceSize, glm::vec2(1280.0f, 720.0f));
+    EXPECT_EQ(part<Canvas>("/UI").hudScale, 1.0f);
 }
 
 TEST_F(Applier, CamerasAndTheSoundMixTakeTheirSettings) {

@@ -126,27 +126,38 @@ protected:
     std::optional<sdl::TextCache> cache;
 };
 
-TEST_F(Labels, SameTextSizeAndColourShareOneTexture) {
+TEST_F(Labels, GlyphsAreRenderedOncePerSizeWhateverTheColourOrLabel) {
     const SDL_Color white{255, 255, 255, 255}, gold{255, 216, 76, 255};
-    const sdl::TextTexture a = cache->get("等级1", 24, white);
-    ASSERT_NE(a.texture, nullptr);
-    EXPECT_GT(a.width, a.height) << "three glyphs side by side";
-    EXPECT_EQ(cache->get("等级1", 24, white).texture, a.texture);
-    EXPECT_NE(cache->get("等级1", 24, gold).texture, a.texture);
-    EXPECT_NE(cache->get("等级1", 32, white).texture, a.texture);
-    EXPECT_NE(cache->get("等级2", 24, white).texture, a.texture);
-    EXPECT_EQ(cache->get("", 24, white).texture, nullptr);
-    EXPECT_EQ(cache->size(), 4u);
+    const glm::ivec2 size = cache->measure("等级1", 24);
+    EXPECT_GT(size.x, size.y) << "three glyphs side by side";
+    EXPECT_EQ(cache->glyphCount(), 3u);
+    cache->draw("等级1", 24, gold, {0, 0});
+    cache->draw("等级2", 24, white, {0, 0});
+    EXPECT_EQ(cache->glyphCount(), 4u) << "only the new digit";
+    cache->draw("等级1", 32, white, {0, 0});
+    EXPECT_EQ(cache->glyphCount(), 7u) << "another size renders its own";
+    EXPECT_EQ(cache->measure("", 24), glm::ivec2(0, 0));
 }
 
-TEST_F(Labels, LabelsNotDrawnForAWhileAreDropped) {
-    const SDL_Color white{255, 255, 255, 255};
-    for (std::uint64_t frame = 0; frame <= sdl::TextCache::kKeepFrames + 1; ++frame) {
-        cache->get("kept", 20, white);
-        if (frame == 0) cache->get("score 10", 20, white);
-        cache->endFrame();
-    }
-    EXPECT_EQ(cache->size(), 1u);
+TEST_F(Labels, LinesStackAtTheFontsLineSkip) {
+    const glm::ivec2 one = cache->measure("score", 20), two = cache->measure("score\nscore 10", 20);
+    EXPECT_GT(two.x, one.x) << "as wide as the longer line";
+    EXPECT_GT(two.y, one.y * 3 / 2);
+    EXPECT_LE(two.y, one.y * 5 / 2);
+}
+
+TEST_F(Labels, DrawnTextTakesItsColour) {
+    const SDL_Color gold{255, 216, 76, 255};
+    SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer.get());
+    cache->draw("HHHH", 40, gold, {4, 4});
+    SDL_RenderPresent(renderer.get());
+    bool found = false;
+    for (int y = 4; y < 60 && !found; ++y)
+        for (int x = 4; x < 60 && !found; ++x)
+            found = colourAt(*surface, x, y).r == gold.r && colourAt(*surface, x, y).g == gold.g &&
+                    colourAt(*surface, x, y).b == gold.b;
+    EXPECT_TRUE(found) << "solid ink in the label's colour";
 }
 
 class Sound : public ::testing::Test {

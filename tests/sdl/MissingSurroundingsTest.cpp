@@ -45,11 +45,11 @@ TEST_P(MissingFont, LabelsGoOnAndTheLackIsSaidOnce) {
     sdl::TextCache cache(*renderer, font);
     const SDL_Color white{255, 255, 255, 255};
     ::testing::internal::CaptureStderr();
-    const sdl::TextTexture level = cache.get("等级1", 24, white);
-    cache.get("等级2", 24, white);
-    cache.get("等级1", 32, white);
+    const glm::ivec2 level = cache.measure("等级1", 24);
+    cache.draw("等级2", 24, white, {0, 0});
+    cache.draw("等级1", 32, white, {0, 0});
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(level.texture != nullptr, GetParam().labelsDrawn);
+    EXPECT_EQ(level.x > 0, GetParam().labelsDrawn);
     if (!GetParam().said) {
         EXPECT_THAT(said, IsEmpty());
         return;

@@ -1,6 +1,7 @@
 // What the painters put on screen for one thing at a time: image fills, sprite mirroring and
-// sorting, rotated sprites and lines, drawn off-screen through a camera at the origin showing
-// 8 x 8 world units on 400 x 400 pixels (50 pixels a unit).
+// sorting, rotated sprites and lines, drawn off-screen through a camera at the origin meant to
+// show 8 world units on 400 x 400 pixels: the art is drawn 3 screen pixels per art pixel, so
+// a unit is 48 pixels and the origin sits at (200, 200).
 #include <gtest/gtest.h>
 
 #include "platform/media/Camera.h"
@@ -184,6 +185,48 @@ TEST_F(Painting, AFlashLaysItsColourOverTheSpritesOwnPixelsOnly) {
     EXPECT_TRUE(sameColour(colourAt(*draw(), 225, 175), plain)) << "no flash, the picture as it is";
 }
 
+struct FlashPose {
+    const char* name;
+    float turnDegrees; // about z
+    bool flipX;
+};
+
+class TurnedFlash : public Painting, public ::testing::WithParamInterface<FlashPose> {};
+
+// Turned and mirrored sprites are copied from turned sheets; the flash's silhouette must be turned
+// the same way, or it whitens pixels beside the sprite and leaves some of its own.
+TEST_P(TurnedFlash, CoversExactlyTheSpritesPixels) {
+    const sdl::SurfacePtr empty = draw();
+    GameObject& witch = sprite("Witch", "witch/idle0");
+    witch.transform().setRotation(eulerDegrees(0.0f, 0.0f, GetParam().turnDegrees));
+    SpriteRenderer& s = *witch.GetComponent<SpriteRenderer>();
+    s.flipX = GetParam().flipX;
+    const sdl::SurfacePtr plain = draw();
+    s.flash = {1.0f, 0.0f, 1.0f, 1.0f};
+    const sdl::SurfacePtr flashed = draw();
+    constexpr SDL_Color kMagenta{255, 0, 255, 255};
+    int covered = 0, spilled = 0, missed = 0;
+    for (int y = 0; y < kSize.y; ++y)
+        for (int x = 0; x < kSize.x; ++x) {
+            const bool sprite = !sameColour(colourAt(*plain, x, y), colourAt(*empty, x, y));
+            const SDL_Color f = colourAt(*flashed, x, y);
+            if (sprite) ++covered;
+            if (sprite && !sameColour(f, kMagenta)) ++missed;
+            if (!sprite && !sameColour(f, colourAt(*empty, x, y))) ++spilled;
+        }
+    EXPECT_GT(covered, 0);
+    EXPECT_EQ(spilled, 0) << "flash beside the sprite";
+    EXPECT_EQ(missed, 0) << "sprite pixels the flash left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Poses, TurnedFlash,
+                         ::testing::Values(FlashPose{"Upright", 0.0f, false},
+                                           FlashPose{"Mirrored", 0.0f, true},
+                                           FlashPose{"QuarterTurn", 90.0f, false},
+                                           FlashPose{"MirroredQuarterTurn", 90.0f, true},
+                                           FlashPose{"HalfTurn", 180.0f, false}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
 TEST_F(Painting, QuarterTurnLaysATallSpriteOnItsSide) {
     const sdl::SurfacePtr empty = draw();
     GameObject& witch = sprite("Witch", "witch/idle0");
@@ -208,8 +251,8 @@ TEST_F(Painting, LineRendererDrawsItsWidthBetweenItsPoints) {
     line->color = {0.0f, 1.0f, 0.0f, 1.0f};
     t.scene.awaken(trail);
     const sdl::SurfacePtr drawn = draw();
-    // From x = -2 to 2 at y = 1 (local points, moved by the object): pixels 100..300 at row 150,
-    // ten pixels thick, with a glow as wide again.
+    // From x = -2 to 2 at y = 1 (local points, moved by the object): pixels 104..296 at row 152,
+    // about ten pixels thick, with a glow as wide again.
     const Difference d = compare(*empty, *drawn, {100, 145, 200, 10});
     EXPECT_GT(d.inside, 200 * 8);
     EXPECT_TRUE(within(d.bounds, {90, 135, 220, 30})) << show(d.bounds);
@@ -256,14 +299,14 @@ TEST_F(Painting, DebugOverlayOutlinesColliders) {
     overlay.debug = true;
     const sdl::SurfacePtr debug = sdl::renderOffscreen(t.scene, kSize, overlay);
     auto changed = [&](int x, int y) { return pixelAt(*plain, x, y) != pixelAt(*debug, x, y); };
-    // The box spans pixels 150..250 x 175..225; the circle is centred on (100, 300), 50 across.
-    EXPECT_TRUE(changed(150, 200));
-    EXPECT_TRUE(changed(200, 175));
-    EXPECT_TRUE(changed(249, 224));
+    // The box spans pixels 152..248 x 176..224; the circle is centred on (104, 296), 48 across.
+    EXPECT_TRUE(changed(152, 200));
+    EXPECT_TRUE(changed(200, 176));
+    EXPECT_TRUE(changed(247, 223));
     EXPECT_FALSE(changed(200, 200));
-    EXPECT_TRUE(changed(150, 300));
-    EXPECT_TRUE(changed(100, 250));
-    EXPECT_FALSE(changed(100, 300));
+    EXPECT_TRUE(changed(152, 296));
+    EXPECT_TRUE(changed(104, 247));
+    EXPECT_FALSE(changed(104, 296));
     EXPECT_FALSE(changed(300, 300)) << "nothing where there is no collider";
 }
 

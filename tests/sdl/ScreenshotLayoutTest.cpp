@@ -83,10 +83,11 @@ protected:
 
     // A widget directly under the canvas, from its layout fields: the point `anchor` of the
     // canvas plus the offset, less `pivot` of its size; canvas units are y up, scaled to fit the
-    // 1280x720 reference into the screen.
+    // 1280x720 reference into the screen, but never below the canvas's least scale.
     SDL_Rect laidOut(glm::vec2 anchor, glm::vec2 offset, glm::vec2 pivot, glm::vec2 widgetSize) const {
         const float scale =
-            std::min(static_cast<float>(size.x) / 1280.0f, static_cast<float>(size.y) / 720.0f);
+            std::max(std::min(static_cast<float>(size.x) / 1280.0f, static_cast<float>(size.y) / 720.0f),
+                     Canvas::kMinScale);
         const glm::vec2 canvasSize = glm::vec2(size) / scale;
         const glm::vec2 min = anchor * canvasSize + offset - pivot * widgetSize;
         return {static_cast<int>(std::round(min.x * scale)),
@@ -189,7 +190,8 @@ TEST_P(SandboxPicture, SticksSitWhereThumbsReach) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, SandboxPicture,
                          ::testing::Values(ScreenCase{"hd", {1280, 720}}, ScreenCase{"phone", {1600, 720}},
-                                           ScreenCase{"square", {800, 800}}),
+                                           ScreenCase{"square", {800, 800}},
+                                           ScreenCase{"portrait", {480, 720}}),
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST(HeadlessScreenshot, WritesTheLastFrameAsPngBesideTheSummary) {

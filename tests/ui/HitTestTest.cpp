@@ -85,6 +85,9 @@ TEST(HitTest, CornerAnchorsFollowTheScreenEdgesOnOtherShapes) {
         {2560, 1440, {{30, 30}, "Pause"}},
         {1280, 1024, {{1250, 950}, "Jump"}}, // taller: the canvas grows downwards, Jump stays in its corner
         {1280, 1024, {{640, 550}, "Take"}},
+        // Upright phone: the canvas keeps its least scale (0.6) and is 800 units wide, not 1280.
+        {480, 720, {{455, 680}, "Jump"}},
+        {480, 720, {{20, 15}, "Pause"}},
     };
     for (const ShapeCase& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -92,6 +95,15 @@ TEST(HitTest, CornerAnchorsFollowTheScreenEdgesOnOtherShapes) {
         SceneFromText s = sceneFromText(layout(c.w, c.h));
         EXPECT_EQ(nameOf(hitTest(s.component<Canvas>("/UI"), c.touch.screen)), c.touch.hit);
     }
+}
+
+TEST(HitTest, ThePlayersHudScaleGrowsTheWidgetsTouchesReach) {
+    SceneFromText s = sceneFromText(layout(1280, 720));
+    Canvas& canvas = s.component<Canvas>("/UI");
+    EXPECT_EQ(nameOf(hitTest(canvas, {1200, 520})), "stick Aim");
+    canvas.hudScale = 2.0f; // Jump now spans screen x 1040..1240, y 480..680
+    EXPECT_EQ(nameOf(hitTest(canvas, {1200, 520})), "Jump");
+    EXPECT_EQ(s.component<Button>("/UI/Jump").screenRect().size(), glm::vec2(200.0f, 200.0f));
 }
 
 TEST(HitTest, HiddenOrSwitchedOffControlsLetTouchesThroughToWhatIsBeneath) {
