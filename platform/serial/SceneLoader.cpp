@@ -339,7 +339,9 @@ ObjectSpec SceneLoader::parseObject(const json& value, const std::string& file, 
             failAt(where + ": set",
                    "\"set\" overrides fields of a template; this object has no \"template\"");
         if (!set.is_object()) failAt(where + ": set", "expected { component: { field: value } }");
-        for (const auto& [typeName, fields] : set.items()) {
+        for (const auto& entry : set.items()) {
+            const std::string& typeName = entry.key();
+            const json& fields = entry.value();
             auto it = std::find_if(spec.components.begin(), spec.components.end(),
                                    [&](const ComponentSpec& c) { return c.type->name == typeName; });
             if (it == spec.components.end())
@@ -475,6 +477,9 @@ void SceneLoader::instantiate(Scene& scene, std::shared_ptr<const SceneFile> fil
             scene.awaken(*root);
     } catch (const std::logic_error& e) {
         // A behaviour that finds its scene unusable when it is created names the object; add the file.
+        throw SceneError(file->file + ": " + e.what());
+    } catch (const SceneError& e) {
+        // So does one whose fields are checked only when it wakes (a camera's size, a map file).
         throw SceneError(file->file + ": " + e.what());
     }
     scene.setSceneBuilder([file](Scene& s) { instantiate(s, file); });
