@@ -249,7 +249,8 @@ private:
 template <class T> T countAt(const json& value, const std::string& where, const char* what) {
     if (!value.is_number_integer() || value.get<std::int64_t>() < 0 ||
         (value.is_number_unsigned() && value.get<std::uint64_t>() > std::numeric_limits<T>::max()))
-        fail(where, std::string("expected ") + what + " of 0 to " + std::to_string(std::numeric_limits<T>::max()));
+        fail(where,
+             std::string("expected ") + what + " of 0 to " + std::to_string(std::numeric_limits<T>::max()));
     return value.get<T>();
 }
 
@@ -280,7 +281,8 @@ Scenario readScenario(const fs::path& file, const TypeRegistry& types) {
     if (scenario.contains("steps")) {
         if (!scenario["steps"].is_array()) fail(name + ": steps", "expected a list of steps");
         for (std::size_t i = 0; i < scenario["steps"].size(); ++i)
-            read.steps.push_back(parseStep(scenario["steps"][i], name + ": steps[" + std::to_string(i) + "]"));
+            read.steps.push_back(
+                parseStep(scenario["steps"][i], name + ": steps[" + std::to_string(i) + "]"));
     }
     for (const Step& s : read.steps)
         read.frames = std::max(read.frames, s.after);
@@ -298,11 +300,11 @@ Scenario readScenario(const fs::path& file, const TypeRegistry& types) {
     if (scenario.contains("scene")) {
         if (!scenario["scene"].is_string()) fail(name + ": scene", "expected a path to a scene file");
         const fs::path sceneFile = file.parent_path() / scenario["scene"].get<std::string>();
-        if (!fs::exists(sceneFile))
-            fail(name + ": scene", "cannot open file \"" + sceneFile.string() + "\"");
+        if (!fs::exists(sceneFile)) fail(name + ": scene", "cannot open file \"" + sceneFile.string() + "\"");
         read.scene = loader.loadScene(sceneFile);
     } else {
-        read.scene = loader.loadSceneValue(scenario["sceneInline"], name + ": sceneInline", file.parent_path());
+        read.scene =
+            loader.loadSceneValue(scenario["sceneInline"], name + ": sceneInline", file.parent_path());
     }
     return read;
 }

@@ -31,7 +31,8 @@ public:
         fs::create_directories(here);
         for (const fs::path& step : home) {
             for (const fs::directory_entry& entry : fs::directory_iterator(source))
-                if (entry.path().filename() != step) fs::create_symlink(entry.path(), here / entry.path().filename());
+                if (entry.path().filename() != step)
+                    fs::create_symlink(entry.path(), here / entry.path().filename());
             source /= step;
             here /= step;
             fs::create_directory(here);
@@ -40,7 +41,8 @@ public:
             fs::create_symlink(entry.path(), here / entry.path().filename());
         std::error_code missing;
         for (const fs::path& other : alsoHere)
-            for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(HEXGUN_SOURCE_DIR) / other))
+            for (const fs::directory_entry& entry :
+                 fs::directory_iterator(fs::path(HEXGUN_SOURCE_DIR) / other))
                 if (!fs::exists(here / entry.path().filename(), missing))
                     fs::create_symlink(entry.path(), here / entry.path().filename());
         home_ = here;

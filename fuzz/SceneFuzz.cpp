@@ -54,9 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     hex::SceneLoader loader(hex::gameTypes());
     loadAndStart([&] { return loader.loadScene(sceneFile); });
     loadAndStart([&] {
-        return loader.loadSceneValue(sceneOverTemplate(), (templateFile.parent_path().parent_path() / "uses_input.json")
-                                                       .lexically_normal()
-                                                       .generic_string(),
+        return loader.loadSceneValue(sceneOverTemplate(),
+                                     (templateFile.parent_path().parent_path() / "uses_input.json")
+                                         .lexically_normal()
+                                         .generic_string(),
                                      templateFile.parent_path().parent_path());
     });
     return 0;

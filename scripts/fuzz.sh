@@ -59,9 +59,10 @@ failed=()
 for i in "${!chosen[@]}"; do
     target=${chosen[$i]}
     if wait "${pids[$i]}"; then
-        echo "fuzz $target: no fault in ${seconds}s ($(grep -o 'stat::number_of_executed_units: *[0-9]*' \
-            "$build/fuzz-$target.log" | grep -o '[0-9]*$') runs, $(grep -o 'cov: [0-9]*' \
-            "$build/fuzz-$target.log" | tail -1))"
+        # The last status line: "#RUNS ... cov: EDGES ... exec/s: SPEED" (its form in fork mode too).
+        status=$(grep -E '^#[0-9]+.*cov: ' "$build/fuzz-$target.log" | tail -n 1 || true)
+        echo "fuzz $target: no fault in ${seconds}s ($(grep -oE '^#[0-9]+' <<<"$status" | tr -d '#') runs," \
+            "$(grep -oE 'cov: [0-9]+' <<<"$status"), $(grep -oE 'exec/s:? [0-9]+' <<<"$status" | tr -d :))"
     else
         failed+=("$target")
         echo "fuzz $target: FAILED; the log follows ($build/fuzz-$target.log)" >&2
