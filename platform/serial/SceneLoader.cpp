@@ -258,10 +258,11 @@ void SceneLoader::parseFields(ComponentSpec& spec, const json& fields, const std
         const FieldDesc* field = table ? table->find(key) : nullptr;
         if (!field) failAt(where + "." + key, "unknown field of " + spec.type->name);
         FieldSpec f{field, value, {}, dir};
+        const std::string fieldWhere = where + "." + key;
         CheckContext ctx(
-            where + "." + key,
+            fieldWhere,
             [&](std::string_view p) {
-                return loadTemplate(dir / fs::path(p), settings, where + "." + key, TemplateUse::Named);
+                return loadTemplate(dir / fs::path(p), settings, fieldWhere, TemplateUse::Named);
             },
             f.templates, dir, &spec.placed);
         field->read(*scratch, value, ctx);
