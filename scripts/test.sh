@@ -17,7 +17,10 @@ case "${1:-}" in
     ;;
 --sanitize)
     scripts/install-deps.sh
+    # -O1 and line tables only: compiles in some 40% of -O2 -g's time, and the reports still name
+    # every line. No benchmarks: sanitized timings mean nothing.
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHEXGUN_BENCHMARKS=OFF \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
         -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
         >/dev/null
     # The asset generators run during the build, sanitized too.
