@@ -71,6 +71,9 @@ void runFrame(Scene& scene, const SceneFile& file, float frameTime) {
         scene.frame(frameTime);
     } catch (const std::logic_error& e) {
         throw SceneError(file.file + ": " + e.what());
+    } catch (const SceneError& e) {
+        // A copy a pool makes during play checks its fields as it wakes, naming only the object.
+        throw SceneError(file.file + ": " + e.what());
     }
 }
 

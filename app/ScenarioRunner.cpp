@@ -1,6 +1,8 @@
 #include "app/ScenarioRunner.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <ostream>
 #include <set>
 
@@ -18,12 +20,7 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-struct Step {
-    long after = 0;
-    std::string action; // set | key | stick | press | call | dump | count
-    json body;
-    std::string where;
-};
+using Step = ScenarioStep;
 
 class StepContext final : public FieldContext {
 public:
@@ -92,6 +89,7 @@ Step parseStep(const json& value, const std::string& where) {
     } else if (step.action == "set") {
         requireKnownKeys(b, {"object", "component", "field", "value"}, where, "key");
         stringAt(b, "object", where);
+        if (b.contains("component")) stringAt(b, "component", where);
         stringAt(b, "field", where);
         if (!b.contains("value")) fail(where, "a set needs a \"value\"");
     } else if (step.action == "call") {
@@ -103,6 +101,7 @@ Step parseStep(const json& value, const std::string& where) {
     } else if (step.action == "dump") {
         requireKnownKeys(b, {"object", "component", "fields"}, where, "key");
         stringAt(b, "object", where);
+        if (b.contains("component")) stringAt(b, "component", where);
         if (!b.contains("fields") || !b["fields"].is_array() || b["fields"].empty())
             fail(where, "a dump needs a non-empty \"fields\" list");
         for (const json& f : b["fields"])
@@ -246,67 +245,79 @@ private:
     std::ostream& out_;
 };
 
+// A whole number of 0 or more that fits `T`, or a located error.
+template <class T> T countAt(const json& value, const std::string& where, const char* what) {
+    if (!value.is_number_integer() || value.get<std::int64_t>() < 0 ||
+        (value.is_number_unsigned() && value.get<std::uint64_t>() > std::numeric_limits<T>::max()))
+        fail(where,
+             std::string("expected ") + what + " of 0 to " + std::to_string(std::numeric_limits<T>::max()));
+    return value.get<T>();
+}
+
 } // namespace
 
 void runScenario(const fs::path& file, std::ostream& out) {
     runScenario(file, out, gameTypes());
 }
 
-void runScenario(const fs::path& file, std::ostream& out, const TypeRegistry& types) {
+Scenario readScenario(const fs::path& file, const TypeRegistry& types) {
     const json scenario = readJsonFile(file);
+    Scenario read;
     const std::string name = file.lexically_normal().generic_string();
+    read.file = name;
     if (!scenario.is_object()) fail(name, "a scenario is a JSON object");
     requireKnownKeys(scenario, {"scene", "sceneInline", "seed", "frameTime", "frames", "steps"}, name, "key");
     if (scenario.contains("scene") == scenario.contains("sceneInline"))
         fail(name, "give either \"scene\" or \"sceneInline\"");
-    const std::uint32_t seed = scenario.contains("seed") ? scenario["seed"].get<std::uint32_t>() : 1u;
-    if (scenario.contains("seed") && !scenario["seed"].is_number_unsigned())
-        fail(name + ": seed", "expected a whole number of 0 or more");
-    float frameTime = 0.02f;
+    if (scenario.contains("seed"))
+        read.seed = countAt<std::uint32_t>(scenario["seed"], name + ": seed", "a whole number");
     if (scenario.contains("frameTime")) {
-        if (!scenario["frameTime"].is_number() || scenario["frameTime"].get<double>() <= 0)
+        const json& frameTime = scenario["frameTime"];
+        if (!frameTime.is_number() || !(frameTime.get<double>() > 0) ||
+            frameTime.get<double>() > std::numeric_limits<float>::max())
             fail(name + ": frameTime", "expected a number above 0");
-        frameTime = scenario["frameTime"].get<float>();
+        read.frameTime = frameTime.get<float>();
     }
-    std::vector<Step> steps;
     if (scenario.contains("steps")) {
         if (!scenario["steps"].is_array()) fail(name + ": steps", "expected a list of steps");
         for (std::size_t i = 0; i < scenario["steps"].size(); ++i)
-            steps.push_back(parseStep(scenario["steps"][i], name + ": steps[" + std::to_string(i) + "]"));
+            read.steps.push_back(
+                parseStep(scenario["steps"][i], name + ": steps[" + std::to_string(i) + "]"));
     }
-    long frames = 0;
-    for (const Step& s : steps)
-        frames = std::max(frames, s.after);
+    for (const Step& s : read.steps)
+        read.frames = std::max(read.frames, s.after);
     if (scenario.contains("frames")) {
-        if (!scenario["frames"].is_number_integer() || scenario["frames"].get<long>() < 0)
-            fail(name + ": frames", "expected a frame count of 0 or more");
-        frames = scenario["frames"].get<long>();
-        for (const Step& s : steps)
-            if (s.after > frames)
+        read.frames = countAt<long>(scenario["frames"], name + ": frames", "a frame count");
+        for (const Step& s : read.steps)
+            if (s.after > read.frames)
                 fail(s.where, "acts after frame " + std::to_string(s.after) + ", past the scenario's " +
-                                  std::to_string(frames) + " frames");
+                                  std::to_string(read.frames) + " frames");
     }
-    std::stable_sort(steps.begin(), steps.end(),
+    std::stable_sort(read.steps.begin(), read.steps.end(),
                      [](const Step& a, const Step& b) { return a.after < b.after; });
 
-    if (scenario.contains("scene") && !fs::exists(file.parent_path() / scenario["scene"].get<std::string>()))
-        fail(name + ": scene", "cannot open file \"" +
-                                   (file.parent_path() / scenario["scene"].get<std::string>()).string() +
-                                   "\"");
     SceneLoader loader(types);
-    if (scenario.contains("scene") && !scenario["scene"].is_string())
-        fail(name + ": scene", "expected a path to a scene file");
-    auto sceneFile =
-        scenario.contains("scene")
-            ? loader.loadScene(file.parent_path() / scenario["scene"].get<std::string>())
-            : loader.loadSceneValue(scenario["sceneInline"], name + ": sceneInline", file.parent_path());
-    auto scene = startScene(sceneFile, seed);
+    if (scenario.contains("scene")) {
+        if (!scenario["scene"].is_string()) fail(name + ": scene", "expected a path to a scene file");
+        const fs::path sceneFile = file.parent_path() / scenario["scene"].get<std::string>();
+        if (!fs::exists(sceneFile)) fail(name + ": scene", "cannot open file \"" + sceneFile.string() + "\"");
+        read.scene = loader.loadScene(sceneFile);
+    } else {
+        read.scene =
+            loader.loadSceneValue(scenario["sceneInline"], name + ": sceneInline", file.parent_path());
+    }
+    return read;
+}
+
+void runScenario(const fs::path& file, std::ostream& out, const TypeRegistry& types) {
+    const Scenario scenario = readScenario(file, types);
+    auto scene = startScene(scenario.scene, scenario.seed);
     Runner runner(*scene, out);
     std::size_t next = 0;
-    for (long frame = 0; frame <= frames; ++frame) {
-        if (frame > 0) runFrame(*scene, *sceneFile, frameTime);
-        for (; next < steps.size() && steps[next].after == frame; ++next)
-            runner.run(steps[next]);
+    for (long frame = 0; frame <= scenario.frames; ++frame) {
+        if (frame > 0) runFrame(*scene, *scenario.scene, scenario.frameTime);
+        for (; next < scenario.steps.size() && scenario.steps[next].after == frame; ++next)
+            runner.run(scenario.steps[next]);
     }
 }
 

@@ -5,14 +5,17 @@
 #include "foundation/NamedComponent.h"
 #include "foundation/Required.h"
 #include "platform/serial/Describe.h"
+#include "platform/serial/FieldEntries.h"
 
 namespace hex {
 
 const ComponentType& CloseSelf::type() {
     static const DescribedType d = Describe<CloseSelf>("CloseSelf")
-                                       .field("t", &CloseSelf::t)
                                        .field("pool", &CloseSelf::pool)
                                        .field("sss", &CloseSelf::sss)
+                                       .fieldsOf(FieldTable{{checkedField<CloseSelf>(
+                                           "t", &CloseSelf::t, [](float t) { return t >= 0.0f; },
+                                           "expected a lifetime of 0 seconds or more")}})
                                        .done();
     return d.type;
 }

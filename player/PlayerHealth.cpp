@@ -8,6 +8,7 @@
 #include "platform/media/AudioSource.h"
 #include "platform/media/Camera.h"
 #include "platform/serial/Describe.h"
+#include "platform/serial/FieldEntries.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -19,7 +20,6 @@ namespace hex {
 const ComponentType& PlayerHealth::type() {
     static const DescribedType d = Describe<PlayerHealth>("PlayerHealth")
                                        .field("health", &PlayerHealth::health)
-                                       .field("healthMax", &PlayerHealth::healthMax)
                                        .field("ss", &PlayerHealth::ss)
                                        .field("t", &PlayerHealth::t)
                                        .field("cd", &PlayerHealth::cd)
@@ -29,6 +29,9 @@ const ComponentType& PlayerHealth::type() {
                                        .field("red", &PlayerHealth::red)
                                        .field("hitShake", &PlayerHealth::hitShake)
                                        .field("hitShakeSeconds", &PlayerHealth::hitShakeSeconds)
+                                       .fieldsOf(FieldTable{{checkedField<PlayerHealth>(
+                                           "healthMax", &PlayerHealth::healthMax,
+                                           [](int h) { return h >= 0; }, "expected a health of 0 or more")}})
                                        .op("Hit", &PlayerHealth::Hit)
                                        .op("HealADD", &PlayerHealth::HealADD)
                                        .op("RestartGame", &PlayerHealth::RestartGame)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Hexgun builds with, if any are missing (sudo when not root).
+# Installs the Debian packages Hexgun builds with, and any named as arguments (the fuzz build's
+# clang), if any are missing (sudo when not root).
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
     fontconfig libfontconfig-dev fonts-wqy-microhei
     googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

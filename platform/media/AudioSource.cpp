@@ -14,10 +14,13 @@ const ComponentType& AudioSource::type() {
     static const DescribedType d =
         Describe<AudioSource>("AudioSource")
             .field("clip", &AudioSource::clip)
-            .field("volume", &AudioSource::volume)
             .field("playOnEnable", &AudioSource::playOnEnable)
             .fieldsOf(FieldTable{
-                {readOnlyField<AudioSource, int>("plays", [](const AudioSource& s) { return s.plays(); })}})
+                {// Played at most at full volume; below silence there is nothing to mean.
+                 checkedField<AudioSource>(
+                     "volume", &AudioSource::volume, [](float v) { return v >= 0.0f; },
+                     "expected a volume of 0 or more"),
+                 readOnlyField<AudioSource, int>("plays", [](const AudioSource& s) { return s.plays(); })}})
             .op("Play", &AudioSource::Play)
             .done();
     return d.type;

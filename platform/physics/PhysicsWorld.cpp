@@ -119,8 +119,10 @@ void PhysicsWorld::Impl::joinAll(Collider& c) {
 }
 
 void PhysicsWorld::Impl::leaveAll(Collider& c) {
-    for (Piece& piece : c.pieces)
-        leave(piece);
+    // Newest first: Box2D keeps a body's fixtures newest first and looks each one up from the
+    // front, so this order takes each at once, where the other would walk the list every time.
+    for (auto piece = c.pieces.rbegin(); piece != c.pieces.rend(); ++piece)
+        leave(*piece);
 }
 
 void PhysicsWorld::Impl::refreshArea(Collider& c) {

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -104,6 +105,10 @@ public:
     // edit); no loops removes the part. Carries touching pairs on as setColliderShape does.
     // Loops are in the body's frame; each is checked as a ChainShape loop.
     void setOutlinePart(ColliderId collider, std::uint32_t part, const OutlineLoops& loops);
+    // Several parts at once, as setOutlinePart for each in turn (a whole map outlined on load):
+    // the cost grows with the loops, not with the parts times the loops already there.
+    void setOutlineParts(ColliderId collider,
+                         const std::vector<std::pair<std::uint32_t, OutlineLoops>>& parts);
 
     // --- Stepping. dt > 0, in seconds; velocity and position iterations 8 and 3. Allocates
     // nothing once the bodies and their contacts have settled into a steady state.

@@ -156,22 +156,22 @@ void PhysicsWorld::setColliderShape(ColliderId id, const ColliderShape& shape) {
     if (c.def.enabled) w.joinAll(c);
 }
 
-void PhysicsWorld::setOutlinePart(ColliderId id, std::uint32_t part, const OutlineLoops& loops) {
-    Impl& w = *impl_;
-    Impl::Collider& c = w.collider(id, "setOutlinePart");
-    const CallSite where{"setOutlinePart", "collider", id};
-    if (!c.outline) reject(where, "the collider is not an outline");
-    std::vector<Impl::Piece> pieces;
+namespace {
+
+// The loops of one part of an outline swapped in; the caller refreshes the collider's area.
+void replacePart(PhysicsWorld::Impl& w, PhysicsWorld::Impl::Collider& c, std::uint32_t part,
+                 const OutlineLoops& loops, const CallSite& where) {
+    std::vector<PhysicsWorld::Impl::Piece> pieces;
     pieces.reserve(loops.size());
     for (std::size_t i = 0; i < loops.size(); ++i)
-        pieces.push_back(Impl::makePiece(
+        pieces.push_back(PhysicsWorld::Impl::makePiece(
             part, buildChain(loops[i], true,
                              where.text() + " part " + std::to_string(part) + " loop " + std::to_string(i))));
 
-    auto byPart = [](const Impl::Piece& piece, std::uint32_t key) { return piece.part < key; };
+    auto byPart = [](const PhysicsWorld::Impl::Piece& piece, std::uint32_t key) { return piece.part < key; };
     auto first = std::lower_bound(c.pieces.begin(), c.pieces.end(), part, byPart);
-    auto last =
-        std::find_if(first, c.pieces.end(), [part](const Impl::Piece& piece) { return piece.part != part; });
+    auto last = std::find_if(first, c.pieces.end(),
+                             [part](const PhysicsWorld::Impl::Piece& piece) { return piece.part != part; });
     if (c.def.enabled) {
         w.contacts.setHolding(true);
         for (auto it = first; it != last; ++it)
@@ -184,7 +184,38 @@ void PhysicsWorld::setOutlinePart(ColliderId id, std::uint32_t part, const Outli
     if (c.def.enabled)
         for (std::size_t i = 0; i < loops.size(); ++i)
             w.join(c, first[static_cast<std::ptrdiff_t>(i)]);
+}
+
+} // namespace
+
+void PhysicsWorld::setOutlinePart(ColliderId id, std::uint32_t part, const OutlineLoops& loops) {
+    Impl& w = *impl_;
+    Impl::Collider& c = w.collider(id, "setOutlinePart");
+    const CallSite where{"setOutlinePart", "collider", id};
+    if (!c.outline) reject(where, "the collider is not an outline");
+    replacePart(w, c, part, loops, where);
     w.refreshArea(c);
+}
+
+void PhysicsWorld::setOutlineParts(ColliderId id,
+                                   const std::vector<std::pair<std::uint32_t, OutlineLoops>>& parts) {
+    Impl& w = *impl_;
+    Impl::Collider& c = w.collider(id, "setOutlineParts");
+    const CallSite where{"setOutlineParts", "collider", id};
+    if (!c.outline) reject(where, "the collider is not an outline");
+    try {
+        for (const auto& [part, loops] : parts)
+            replacePart(w, c, part, loops, where);
+    } catch (...) {
+        w.refreshArea(c); // the parts swapped in before the faulty one stay
+        throw;
+    }
+    w.refreshArea(c); // once: it goes over every piece
+    // Box2D buffers every new shape until the next step pairs it up, and removing a shape scans
+    // that buffer: a whole map's shapes removed before any step (a scene that fails to start, a
+    // test) would scan it once per shape. Pairing now empties it; the pairs are the ones the next
+    // step would make, and no contact event comes before that step.
+    const_cast<b2ContactManager&>(w.world.GetContactManager()).FindNewContacts();
 }
 
 } // namespace hex

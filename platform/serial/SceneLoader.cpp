@@ -258,8 +258,12 @@ void SceneLoader::parseFields(ComponentSpec& spec, const json& fields, const std
         const FieldDesc* field = table ? table->find(key) : nullptr;
         if (!field) failAt(where + "." + key, "unknown field of " + spec.type->name);
         FieldSpec f{field, value, {}, dir};
+        const std::string fieldWhere = where + "." + key;
         CheckContext ctx(
-            where + "." + key, [&](std::string_view p) { return loadTemplate(dir / fs::path(p), settings); },
+            fieldWhere,
+            [&](std::string_view p) {
+                return loadTemplate(dir / fs::path(p), settings, fieldWhere, TemplateUse::Named);
+            },
             f.templates, dir, &spec.placed);
         field->read(*scratch, value, ctx);
         std::erase_if(spec.fields, [&](const FieldSpec& old) { return old.field == field; });
@@ -291,7 +295,9 @@ ObjectSpec SceneLoader::parseObject(const json& value, const std::string& file, 
     if (fromTemplate) {
         const json& t = value["template"];
         if (!t.is_string()) failAt(file + ": " + parentPath, "\"template\" must be a file path");
-        const TemplateRef tmpl = loadTemplate(dir / fs::path(t.get<std::string>()), settings);
+        const TemplateRef tmpl = loadTemplate(
+            dir / fs::path(t.get<std::string>()), settings,
+            file + ": " + (parentPath.empty() ? "/" : parentPath) + ": template", TemplateUse::Copied);
         spec = static_cast<const SpecTemplate&>(*tmpl).root_;
         spec.templateFile = tmpl->path();
     } else if (!value.contains("name")) {
@@ -380,12 +386,8 @@ ObjectSpec SceneLoader::placeObject(const PlacedObject& placed, const std::strin
     const NestingGuard nesting(nesting_, placed.where);
     ObjectSpec spec;
     if (!placed.templateFile.empty()) {
-        TemplateRef tmpl;
-        try {
-            tmpl = loadTemplate(placed.templateFile, settings);
-        } catch (const SceneError& e) {
-            failAt(placed.where + ": property \"template\"", e.what());
-        }
+        const TemplateRef tmpl = loadTemplate(placed.templateFile, settings,
+                                              placed.where + ": property \"template\"", TemplateUse::Copied);
         spec = static_cast<const SpecTemplate&>(*tmpl).root_;
         spec.templateFile = tmpl->path();
     }
@@ -426,19 +428,36 @@ ObjectSpec SceneLoader::placeObject(const PlacedObject& placed, const std::strin
     return spec;
 }
 
-TemplateRef SceneLoader::loadTemplate(const fs::path& path, const SceneSettings& settings) {
+TemplateRef SceneLoader::loadTemplate(const fs::path& path, const SceneSettings& settings,
+                                      const std::string& usedAt, TemplateUse use) {
     const std::string key = fileLabel(path);
+    // A copy is taken of the whole object, so a template cannot be copied while it is still being
+    // read: it would be made of itself, without end. Naming one (a pool's own template) is fine.
+    if (const auto reading = std::find(reading_.begin(), reading_.end(), key);
+        reading != reading_.end() && use == TemplateUse::Copied) {
+        std::string chain;
+        for (auto it = reading; it != reading_.end(); ++it)
+            chain += *it + " -> ";
+        failAt(usedAt, "template \"" + key + "\" is made from itself: " + chain + key);
+    }
     auto& byPath = templates_->byPath;
-    if (auto it = byPath.find(key); it != byPath.end())
-        return TemplateRef(templates_, it->second.get()); // also breaks cycles
-    SpecTemplate& tmpl = *byPath.emplace(key, std::make_unique<SpecTemplate>(key, templates_)).first->second;
+    if (auto it = byPath.find(key); it != byPath.end()) return TemplateRef(templates_, it->second.get());
+    json value;
     try {
-        const json value = readJsonFile(path);
+        value = readJsonFile(path);
+    } catch (const SceneError& e) {
+        failAt(usedAt, e.what()); // names who asked for the file as well as the file
+    }
+    SpecTemplate& tmpl = *byPath.emplace(key, std::make_unique<SpecTemplate>(key, templates_)).first->second;
+    reading_.push_back(key);
+    try {
         tmpl.root_ = parseObject(value, key, path.parent_path(), "", settings);
     } catch (...) {
+        reading_.pop_back();
         byPath.erase(key);
         throw;
     }
+    reading_.pop_back();
     return TemplateRef(templates_, &tmpl);
 }
 
@@ -476,6 +495,9 @@ void SceneLoader::instantiate(Scene& scene, std::shared_ptr<const SceneFile> fil
             scene.awaken(*root);
     } catch (const std::logic_error& e) {
         // A behaviour that finds its scene unusable when it is created names the object; add the file.
+        throw SceneError(file->file + ": " + e.what());
+    } catch (const SceneError& e) {
+        // So does one whose fields are checked only when it wakes (a camera's size, a map file).
         throw SceneError(file->file + ": " + e.what());
     }
     scene.setSceneBuilder([file](Scene& s) { instantiate(s, file); });

@@ -100,11 +100,16 @@ private:
                                  const std::filesystem::path& dir, const SceneSettings& settings);
     void parseFields(ComponentSpec& spec, const nlohmann::json& fields, const std::string& where,
                      const std::filesystem::path& dir, const SceneSettings& settings, bool skipType);
-    TemplateRef loadTemplate(const std::filesystem::path& file, const SceneSettings& settings);
+    // Copied: an object made from the template; Named: a field that names it (a pool's copies).
+    enum class TemplateUse { Copied, Named };
+    // `usedAt`: the file, object and field naming the template, for messages.
+    TemplateRef loadTemplate(const std::filesystem::path& file, const SceneSettings& settings,
+                             const std::string& usedAt, TemplateUse use);
 
     const TypeRegistry& registry_;
     std::shared_ptr<TemplateStore> templates_; // of the scene being loaded
     int nesting_ = 0;                          // levels of objects being read now, across template files
+    std::vector<std::string> reading_;         // template files being read now, outermost first
 };
 
 } // namespace hex

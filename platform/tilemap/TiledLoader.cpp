@@ -21,6 +21,34 @@ constexpr TileId HorizontalBit = 0x80000000u;
 constexpr TileId VerticalBit = 0x40000000u;
 constexpr TileId DiagonalBit = 0x20000000u;
 
+// How many tiles of `tile` pixels fit across `image` pixels after the margin, `spacing` apart, as
+// Tiled cuts a tileset image.
+std::int64_t tilesAcross(int image, int tile, int margin, int spacing) {
+    const std::int64_t room = std::int64_t{image} - margin + spacing;
+    return room <= 0 ? 0 : room / (std::int64_t{tile} + spacing);
+}
+
+// Every tile of an image tileset must lie inside its image, or the renderer would cut pictures
+// out of pixels that are not there.
+void refuseTilesOutsideImage(const TiledNode& node, const TiledTileset& tileset) {
+    const std::int64_t across =
+        tilesAcross(tileset.imageWidth, tileset.tileWidth, tileset.margin, tileset.spacing);
+    if (tileset.columns > across)
+        node["columns"].fail(std::to_string(tileset.columns) + " columns of " +
+                             std::to_string(tileset.tileWidth) + " pixels do not fit the image's width of " +
+                             std::to_string(tileset.imageWidth) + " pixels (" + std::to_string(across) +
+                             " do)");
+    const std::int64_t rows = (std::int64_t{tileset.tileCount} + tileset.columns - 1) / tileset.columns;
+    const std::int64_t down =
+        tilesAcross(tileset.imageHeight, tileset.tileHeight, tileset.margin, tileset.spacing);
+    if (rows > down)
+        node["tilecount"].fail(std::to_string(tileset.tileCount) + " tiles in " +
+                               std::to_string(tileset.columns) + " columns make " + std::to_string(rows) +
+                               " rows of " + std::to_string(tileset.tileHeight) +
+                               " pixels; the image's height of " + std::to_string(tileset.imageHeight) +
+                               " pixels holds " + std::to_string(down));
+}
+
 // `folder` is the folder of the file holding the tileset, relative to the map's folder, so that
 // image paths come out relative to the map wherever the tileset lives.
 void readTilesetBody(const TiledNode& node, const std::filesystem::path& folder, glm::vec2 cell,
@@ -42,6 +70,7 @@ void readTilesetBody(const TiledNode& node, const std::filesystem::path& folder,
     if (node.has("tileoffset"))
         tileset.tileOffset = {node["tileoffset"]["x"].asInt(), node["tileoffset"]["y"].asInt()};
     tileset.spacing = node.has("spacing") ? node["spacing"].asNonNegativeInt() : 0;
+    if (!collection) refuseTilesOutsideImage(node, tileset);
 
     if (!node.has("tiles")) {
         if (collection) node.fail("an image collection without tiles");
@@ -127,6 +156,26 @@ glm::vec2 cellPixels(const TiledNode& root) {
             static_cast<float>(root["tileheight"].asPositiveInt())};
 }
 
+void refuseOversizedMap(const TiledNode& place, std::int64_t width, std::int64_t height, const char* what) {
+    const std::string size =
+        std::string(what) + " of " + std::to_string(width) + " x " + std::to_string(height) + " cells";
+    if (width > kMaxMapSide || height > kMaxMapSide)
+        place.fail(size + " is wider or taller than the " + std::to_string(kMaxMapSide) +
+                   " cells a map's side may have");
+    if (width * height > kMaxMapCells)
+        place.fail(size + " is larger than the " + std::to_string(kMaxMapCells) + " cells a map may have");
+}
+
+// An infinite map's chunk lies within kMaxMapCells cells of the origin: no map that may be
+// loaded reaches further, and sums of such places never overflow.
+int cellWithinReach(const TiledNode& node) {
+    const int cell = node.asInt();
+    if (cell < -kMaxMapCells || cell > kMaxMapCells)
+        node.fail("expected a cell within +-" + std::to_string(kMaxMapCells) + ", got " +
+                  std::to_string(cell));
+    return cell;
+}
+
 bool hasTileset(const std::vector<TiledTileset>& tilesets, TileId gid) {
     auto after = std::upper_bound(tilesets.begin(), tilesets.end(), gid,
                                   [](TileId id, const TiledTileset& t) { return id < t.firstGid; });
@@ -200,9 +249,10 @@ private:
         const TiledNode chunks = named["chunks"];
         for (std::size_t i = 0; i < chunks.arraySize(); ++i) {
             const TiledNode chunk = chunks[i];
-            layer.pieces.push_back(
-                readPiece(chunk["data"], encoding, compression, {chunk["x"].asInt(), chunk["y"].asInt()},
-                          {chunk["width"].asPositiveInt(), chunk["height"].asPositiveInt()}));
+            const glm::ivec2 at{cellWithinReach(chunk["x"]), cellWithinReach(chunk["y"])};
+            const glm::ivec2 size{chunk["width"].asPositiveInt(), chunk["height"].asPositiveInt()};
+            refuseOversizedMap(chunk["width"], size.x, size.y, "a chunk");
+            layer.pieces.push_back(readPiece(chunk["data"], encoding, compression, at, size));
         }
         return layer;
     }
@@ -251,6 +301,8 @@ CellBounds storedBounds(const std::vector<StoredLayer>& layers, const TiledNode&
                 box.max = glm::max(box.max, cell + 1);
             }
     if (box.min.x > box.max.x) root.fail("the infinite map has no tiles in any tile layer");
+    refuseOversizedMap(root, std::int64_t{box.max.x} - box.min.x, std::int64_t{box.max.y} - box.min.y,
+                       "the box around the tiles of the infinite map");
     return box;
 }
 
@@ -335,6 +387,9 @@ TiledMap loadTiledMap(const std::filesystem::path& mapFile, std::string_view lay
     const int tileWidth = root["tilewidth"].asPositiveInt();
     const int tileHeight = root["tileheight"].asPositiveInt();
 
+    if (!infinite)
+        refuseOversizedMap(root["width"], root["width"].asPositiveInt(), root["height"].asPositiveInt(),
+                           "a map");
     TileColliderTable colliders;
     std::vector<TiledTileset> tilesets =
         readTilesets(root["tilesets"], mapFile.parent_path(), cellPixels(root), colliders);

@@ -103,6 +103,13 @@ struct TiledMap {
     TileGrid grid;                      // that layer, knowing each tile's collider from its tileset
 };
 
+// The most cells a map (or an infinite map's box around its tiles) may have: 2048 x 2048, some 350
+// times the bundled 200 x 60 level. Loading and outlining cost grows with the cells, and every
+// layer is held whole: a larger map is refused, naming its size, before its layers are read.
+inline constexpr int kMaxMapCells = 2048 * 2048;
+// The longest side: a map of one cell a unit stays well inside the physics world's reach.
+inline constexpr int kMaxMapSide = 65536;
+
 // Loads an orthogonal Tiled map, finite or infinite, in JSON (.tmj) or XML (.tmx), whose tile
 // layers store CSV, base64, zlib-, gzip- or zstd-compressed data, with embedded or external
 // (.tsj, .tsx) tilesets and image collections, and builds the grid of the tile layer called

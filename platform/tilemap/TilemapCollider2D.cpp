@@ -46,9 +46,12 @@ void TilemapCollider2D::shapeReplaced(PhysicsWorld& world, ColliderId id, const 
     TileGrid& grid = tilemap_->editableGrid();
     grid.takeDirtyChunks(); // every chunk is outlined below
     const glm::ivec2 chunks = grid.chunkCount();
+    std::vector<glm::ivec2> all;
+    all.reserve(static_cast<std::size_t>(chunks.x) * static_cast<std::size_t>(chunks.y));
     for (int y = 0; y < chunks.y; ++y)
         for (int x = 0; x < chunks.x; ++x)
-            outline(world, id, {x, y});
+            all.push_back({x, y});
+    outline(world, id, all);
     outlinedVersion_ = grid.version();
     outlinedLoad_ = tilemap_->loadCount();
 }
@@ -61,23 +64,28 @@ void TilemapCollider2D::refresh(PhysicsWorld& world, ColliderId id) {
     }
     TileGrid& grid = tilemap_->editableGrid();
     if (grid.version() == outlinedVersion_) return;
-    for (glm::ivec2 chunk : grid.takeDirtyChunks())
-        outline(world, id, chunk);
+    outline(world, id, grid.takeDirtyChunks());
     outlinedVersion_ = grid.version();
 }
 
-void TilemapCollider2D::outline(PhysicsWorld& world, ColliderId id, glm::ivec2 chunk) {
+void TilemapCollider2D::outline(PhysicsWorld& world, ColliderId id, const std::vector<glm::ivec2>& chunks) {
     const TileGrid& grid = tilemap_->grid();
-    std::vector<OutlineLoop> loops = buildChunkOutline(grid, chunk);
     // A mirrored map would turn every loop inside out: solid cells must stay on the loops' left.
     const bool mirrored = glm::determinant(toBody_.linear) < 0.0f;
-    for (OutlineLoop& loop : loops) {
-        for (glm::vec2& corner : loop)
-            corner = toBody_.apply(corner + offset);
-        if (mirrored) std::reverse(loop.begin(), loop.end());
+    std::vector<std::pair<std::uint32_t, OutlineLoops>> parts;
+    parts.reserve(chunks.size());
+    for (glm::ivec2 chunk : chunks) {
+        std::vector<OutlineLoop> loops = buildChunkOutline(grid, chunk);
+        for (OutlineLoop& loop : loops) {
+            for (glm::vec2& corner : loop)
+                corner = toBody_.apply(corner + offset);
+            if (mirrored) std::reverse(loop.begin(), loop.end());
+        }
+        parts.emplace_back(static_cast<std::uint32_t>(chunk.y * grid.chunkCount().x + chunk.x),
+                           std::move(loops));
     }
-    const auto part = static_cast<std::uint32_t>(chunk.y * grid.chunkCount().x + chunk.x);
-    world.setOutlinePart(id, part, loops);
+    // All at once: the world's cost is then one pass over the loops, not one per chunk.
+    world.setOutlineParts(id, parts);
 }
 
 } // namespace hex

@@ -13,6 +13,7 @@
 //
 // Scene fields: those of every collider (`offset`, `isTrigger`, `friction`, `bounciness`).
 #include <cstdint>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -40,7 +41,8 @@ protected:
 
 private:
     bool solidAt(glm::vec2 worldPoint) const;
-    void outline(PhysicsWorld& world, ColliderId id, glm::ivec2 chunk);
+    // Outlines these chunks again and hands their loops to the world in one go.
+    void outline(PhysicsWorld& world, ColliderId id, const std::vector<glm::ivec2>& chunks);
 
     Tilemap* tilemap_ = nullptr;
     Affine2 toBody_;                    // of the outlines in the world

@@ -44,7 +44,7 @@ struct LevelFiles {
             "data": [ 0, 0, 0, 0, 0,  0, 0, 0, 0, 0,  0, 0, 0, 0, 0,  2147483649, 0, 0, 0, 0 ] } ] } ]
     })");
     json props = json::parse(R"({
-      "type": "tileset", "name": "props", "image": "../art/props.png", "imagewidth": 64, "imageheight": 32,
+      "type": "tileset", "name": "props", "image": "../art/props.png", "imagewidth": 65, "imageheight": 65,
       "tilewidth": 32, "tileheight": 32, "columns": 2, "tilecount": 4, "spacing": 1,
       "tiles": [ { "id": 0, "properties": [ { "name": "collider", "type": "string", "value": "grid" } ] },
                  { "id": 2, "properties": [ { "name": "collider", "type": "string", "value": "none" } ] } ]
@@ -117,8 +117,8 @@ TEST_F(TiledLoaderTest, ReturnsTilesetsAndEveryTileLayerForDrawing) {
     EXPECT_EQ(props.firstGid, 5u);
     EXPECT_EQ(props.name, "props");
     EXPECT_EQ(props.image, fs::path("art/props.png")) << "an external tileset's image, relative to the map";
-    EXPECT_EQ(props.imageWidth, 64);
-    EXPECT_EQ(props.imageHeight, 32);
+    EXPECT_EQ(props.imageWidth, 65);
+    EXPECT_EQ(props.imageHeight, 65);
     EXPECT_EQ(props.tileWidth, 32);
     EXPECT_EQ(props.tileHeight, 32);
     EXPECT_EQ(props.spacing, 1);
