@@ -24,10 +24,14 @@ const Widget* touchControlOf(const GameObject& o) {
 
 } // namespace
 
-nlohmann::json pageState(const Scene& scene, const LoopState& loop) {
-    nlohmann::json state = {
-        {"frames", loop.frames}, {"paused", loop.paused}, {"screen", {loop.screen.x, loop.screen.y}},
-        {"witch", nullptr},      {"onFloor", false},      {"controls", nlohmann::json::object()}};
+nlohmann::json pageState(const Scene& scene, const LoopState& loop, const Scene* screens) {
+    nlohmann::json state = {{"frames", loop.frames},
+                            {"paused", loop.paused},
+                            {"screen", {loop.screen.x, loop.screen.y}},
+                            {"witch", nullptr},
+                            {"onFloor", false},
+                            {"controls", nlohmann::json::object()},
+                            {"buttons", nlohmann::json::object()}};
     if (const GameObject* witch = scene.find("Player"); witch && witch->activeInHierarchy()) {
         const glm::vec3 p = witch->transform().position();
         state["witch"] = {p.x, p.y};
@@ -38,6 +42,13 @@ nlohmann::json pageState(const Scene& scene, const LoopState& loop) {
             const UiRect r = control->screenRect();
             state["controls"][o->name()] = {r.min.x, r.min.y, r.size().x, r.size().y};
         }
+    if (screens)
+        for (const GameObject* o : screens->objects())
+            if (const Button* button = o->GetComponent<Button>();
+                button && o->activeInHierarchy() && button->canvas()) {
+                const UiRect r = button->screenRect();
+                state["buttons"][o->name()] = {r.min.x, r.min.y, r.size().x, r.size().y};
+            }
     return state;
 }
 

@@ -129,7 +129,8 @@ int playInWindow(const HeadlessOptions& options) {
     run->hooks.emplace(shell, *run->settingsFile);
     run->loop.emplace(*run->window, assets, run->screens.get(), &*run->hooks);
     publishPageState([run] {
-        return pageState(*run->scene, {run->loop->frames(), run->loop->paused(), run->window->pixelSize()});
+        return pageState(*run->scene, {run->loop->frames(), run->loop->paused(), run->window->pixelSize()},
+                         run->screens.get());
     });
     run->loop->run(*run->scene);
     publishPageState({});

@@ -1,7 +1,8 @@
 // The browser build played in Debian's headless chromium as on a phone held sideways (915 x 412
 // CSS pixels, device pixel ratio 2.625, touch): the page loads with no console error and draws
 // frames at the phone's pixel density; a tap on the jump button lifts the witch; a drag on the
-// left stick runs her to the right; hiding the tab pauses the game and a tap resumes it; with
+// left stick runs her to the right; a tap on the pause button pauses and one on the menu's resume
+// button plays on; hiding the tab pauses the game, which stays paused until resumed; with
 // the network gone the page plays from its offline copy. Prints one JSON line of figures: the
 // bytes transferred (gzip), the time to the first frame, the frame times of the sandbox.
 //
@@ -102,8 +103,8 @@ async function most(page, axis, ms) {
 }
 // A control's centre in CSS pixels (the state gives drawing pixels).
 function centreOf(s, name) {
-  const r = s.controls[name];
-  if (!r) throw new CheckFailed(`the HUD has a touch control named ${name}`);
+  const r = s.controls[name] || s.buttons[name];
+  if (!r) throw new CheckFailed(`the page shows a control or button named ${name}`);
   return { x: (r[0] + r[2] / 2) / phone.deviceScaleFactor, y: (r[1] + r[3] / 2) / phone.deviceScaleFactor, width: r[2] / phone.deviceScaleFactor };
 }
 async function setHidden(page, hidden) {
@@ -166,16 +167,29 @@ try {
   await page.touchscreen.touchEnd();
   check(right > before + 1, `a drag on the left stick runs the witch right (x ${before.toFixed(2)} to ${right.toFixed(2)})`);
 
+  s = await state(page);
+  const pause = centreOf(s, 'PauseButton');
+  await page.touchscreen.tap(pause.x, pause.y);
+  s = await until(page, 'a tap on the pause button pauses the game', (x) => x.paused && x.buttons.ResumeButton, 3000);
+  check(true, 'a tap on the pause button pauses the game and shows its menu');
+  let resume = centreOf(s, 'ResumeButton');
+  await page.touchscreen.tap(resume.x, resume.y);
+  const resumedAt = s.frames;
+  await until(page, 'a tap on the menu\'s resume button plays on', (x) => !x.paused && x.frames > resumedAt, 3000);
+  check(true, 'a tap on the menu\'s resume button plays on');
+
   await setHidden(page, true);
   s = await until(page, 'hiding the tab pauses the game', (x) => x.paused, 3000);
   await setHidden(page, false);
   await sleep(300);
   const held = (await state(page)).frames;
   await sleep(300);
-  check((await state(page)).frames === held && (await state(page)).paused, 'the game stays paused when the tab comes back');
-  await page.touchscreen.tap(phone.width / 2, phone.height / 3);
-  s = await until(page, 'a tap resumes the game', (x) => !x.paused && x.frames > held, 3000);
-  check(true, 'a tap on the pause screen resumes the game');
+  s = await state(page);
+  check(s.frames === held && s.paused, 'the game stays paused when the tab comes back');
+  resume = centreOf(s, 'ResumeButton');
+  await page.touchscreen.tap(resume.x, resume.y);
+  s = await until(page, 'a tap on resume plays on', (x) => !x.paused && x.frames > held, 3000);
+  check(true, 'a tap on the menu\'s resume button resumes the game');
 
   // The settings folder lives in the browser's storage across visits: a file written there is
   // saved without being asked.

@@ -8,7 +8,8 @@
 //
 // Exits 0 when every run matches, 1 when one differs, 77 (skipped) without the node build.
 import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
 const [desktop, site, assets] = process.argv.slice(2).map((p) => resolve(p));
@@ -24,7 +25,8 @@ const runs = [
   ['scene/sandbox.json', '5', 'play', '60'],
   ['scene/sandbox.json', '11', 'random', '30'],
 ];
-const timings = new Set(['frameMicrosMedian', 'frameMicrosP99']);
+// Timings and allocation counts are the machine's and the library's, not the game's.
+const timings = new Set(['frameMicrosMedian', 'frameMicrosP99', 'allocationsPerFrame', 'record', 'replay']);
 function summary(command, args) {
   const out = execFileSync(command, args, { cwd: source, env: { ...process.env, HEXGUN_ASSETS: assets }, encoding: 'utf8' });
   const fields = JSON.parse(out.trim().split('\n').pop());
@@ -42,5 +44,23 @@ for (const [scene, seed, bot, seconds] of runs) {
     ++differ;
     console.error(`DIFFERS: ${what}\n  desktop: ${native}\n  browser: ${wasm}`);
   }
+}
+// A recording made by the desktop build replays in the browser build's code to the same state
+// hash every 50 frames: one game, bit for bit, on both.
+const record = join(tmpdir(), `hexgun-cross-${process.pid}.rec`);
+const recordArgs = ['headless', '--scene', 'scene/sandbox.json', '--seed', '7', '--bot', 'play', '--seconds', '60', '--record', record];
+const hashes = (out) => out.trim().split('\n').filter((line) => line.startsWith('{"frame"')).join('\n');
+const recorded = hashes(execFileSync(desktop, recordArgs, { cwd: source, env: { ...process.env, HEXGUN_ASSETS: assets }, encoding: 'utf8' }));
+let replayed = null;
+try {
+  replayed = hashes(execFileSync(process.execPath, [nodeBuild, 'headless', '--replay', record], { cwd: source, env: { ...process.env, HEXGUN_ASSETS: assets }, encoding: 'utf8' }));
+} catch (error) {
+  console.error(`DIFFERS: the desktop recording does not replay in the browser build: ${error.stderr || error.message}`);
+}
+rmSync(record, { force: true });
+if (replayed !== null && recorded.length > 0 && replayed === recorded) console.log(`ok: a desktop recording replays in the browser build to the same ${recorded.split('\n').length} state hashes`);
+else {
+  ++differ;
+  if (replayed !== null) console.error('DIFFERS: the replay\'s state hashes part from the recording\'s');
 }
 process.exit(differ ? 1 : 0);

@@ -6,7 +6,9 @@
 
 #include "app/GameSetup.h"
 #include "app/PageState.h"
+#include "app/ScreensSetup.h"
 #include "platform/core/GameObject.h"
+#include "platform/settings/Settings.h"
 #include "platform/ui/Canvas.h"
 
 namespace hex::test {
@@ -44,6 +46,15 @@ TEST_F(PageStateOf, ReportsTheLoopTheWitchAndTheTouchControls) {
     // Pivot at the centre, 100 left of and 50 above the bottom-right corner; y runs down.
     EXPECT_EQ(state["controls"]["JumpButton"], nlohmann::json::parse("[1120, 630, 120, 80]"));
     EXPECT_FALSE(state["controls"].contains("RestartButton")) << "not a touch control";
+}
+
+TEST_F(PageStateOf, ReportsTheButtonsOfTheScreensInPlayOnly) {
+    auto screens = startScreens(bundledScreens(), Settings{});
+    screens->find("Screens")->GetComponent<Canvas>()->screenSize = {1280.0f, 720.0f};
+    const nlohmann::json buttons = pageState(*scene, {}, screens.get())["buttons"];
+    EXPECT_TRUE(buttons.contains("PauseButton"));
+    EXPECT_FALSE(buttons.contains("ResumeButton")) << "the pause menu is not shown while playing";
+    EXPECT_TRUE(pageState(*scene, {})["buttons"].empty()) << "no screens, no buttons";
 }
 
 TEST_F(PageStateOf, HasNoWitchOnceSheIsGone) {
