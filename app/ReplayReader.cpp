@@ -1,7 +1,7 @@
 #include "app/ReplayReader.h"
+#include "platform/core/StdCompat.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -60,7 +60,7 @@ std::uint64_t ReplayReader::number(std::size_t size, const char* what) {
 
 float ReplayReader::stick(const char* what) {
     const std::uint64_t at = pos_;
-    const float v = std::bit_cast<float>(u32(what));
+    const float v = compat::bitCast<float>(u32(what));
     // The Input system holds sticks in [-1, 1]: anything else was never recorded.
     if (!(std::abs(v) <= 1.0f))
         fail(at, std::string("the ") + what + " is out of [-1, 1]: the recording is damaged");
@@ -86,7 +86,7 @@ void ReplayReader::readHeader() {
                             std::to_string(kVersion));
     header_.seed = u32("header");
     const std::uint64_t frameTimeAt = pos_;
-    header_.frameTime = std::bit_cast<float>(u32("header"));
+    header_.frameTime = compat::bitCast<float>(u32("header"));
     if (!std::isfinite(header_.frameTime) || header_.frameTime <= 0.0f)
         fail(frameTimeAt, "the frame time is not a number above 0: the recording is damaged");
     const std::uint64_t hashEveryAt = pos_;

@@ -1,6 +1,6 @@
 #include "app/ReplayWriter.h"
+#include "platform/core/StdCompat.h"
 
-#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -19,7 +19,7 @@ ReplayWriter::ReplayWriter(std::filesystem::path file, const RecordingHeader& he
     put(kMagic, sizeof kMagic);
     putU16(kVersion);
     putU32(header.seed);
-    putU32(std::bit_cast<std::uint32_t>(header.frameTime));
+    putU32(compat::bitCast<std::uint32_t>(header.frameTime));
     putU32(header.hashEvery);
     putText(header.scene.generic_string());
     check();
@@ -30,8 +30,8 @@ void ReplayWriter::frame(const Input::Feed& feed) {
     std::uint8_t mask = 0;
     if (feed.keys != last_.keys) mask |= kKeysChanged;
     for (int s = 0; s < Input::kStickCount; ++s)
-        if (std::bit_cast<std::uint64_t>(feed.sticks[static_cast<std::size_t>(s)]) !=
-            std::bit_cast<std::uint64_t>(last_.sticks[static_cast<std::size_t>(s)]))
+        if (compat::bitCast<std::uint64_t>(feed.sticks[static_cast<std::size_t>(s)]) !=
+            compat::bitCast<std::uint64_t>(last_.sticks[static_cast<std::size_t>(s)]))
             mask |= static_cast<std::uint8_t>(kFirstStickChanged << s);
     if (!feed.presses.empty()) mask |= kPresses;
     const auto tag = static_cast<std::uint8_t>(kFrameTag | mask);
@@ -45,8 +45,8 @@ void ReplayWriter::frame(const Input::Feed& feed) {
     }
     for (int s = 0; s < Input::kStickCount; ++s)
         if (mask & (kFirstStickChanged << s)) {
-            putU32(std::bit_cast<std::uint32_t>(feed.sticks[static_cast<std::size_t>(s)].x));
-            putU32(std::bit_cast<std::uint32_t>(feed.sticks[static_cast<std::size_t>(s)].y));
+            putU32(compat::bitCast<std::uint32_t>(feed.sticks[static_cast<std::size_t>(s)].x));
+            putU32(compat::bitCast<std::uint32_t>(feed.sticks[static_cast<std::size_t>(s)].y));
         }
     if (mask & kPresses) {
         // More than 255 presses between two frames is no player; rather than lose some, the

@@ -77,7 +77,11 @@ async function phonePage() {
     userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36',
   });
   page.on('console', (message) => {
-    if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+    // Chromium's notice that SDL's touch handler asked to cancel a touch the browser had begun
+    // to treat as a gesture (seen on the tap that follows the stick's drag) is not the page's
+    // error: the tap still reaches the game, as the checks show.
+    const benign = message.text().startsWith('Ignored attempt to cancel a touchstart event with cancelable=false');
+    if (message.type() === 'error' && !benign) problems.push(`console error: ${message.text()}`);
     else if (process.env.HEXGUN_WEB_TEST_VERBOSE) console.log(`page: ${message.text()}`);
   });
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
@@ -167,6 +171,7 @@ try {
   await page.touchscreen.touchEnd();
   check(right > before + 1, `a drag on the left stick runs the witch right (x ${before.toFixed(2)} to ${right.toFixed(2)})`);
 
+  await sleep(500); // the drag's gesture settles: a tap during it arrives as a scroll's touch
   s = await state(page);
   const pause = centreOf(s, 'PauseButton');
   await page.touchscreen.tap(pause.x, pause.y);
@@ -194,7 +199,7 @@ try {
   // The settings folder lives in the browser's storage across visits: a file written there is
   // saved without being asked.
   const settingsFile = '/home/web_user/.config/hexgun/settings.json';
-  await page.evaluate((file) => Module.FS.writeFile(file, '{"volume": 0.5}'), settingsFile);
+  await page.evaluate((file) => Module.FS.writeFile(file, '{"musicVolume": 0.5}'), settingsFile);
   await sleep(1000);
   const stored = await page.evaluate((file) => new Promise((done) => {
     // IDBFS keeps a folder in a database named after it, a file's record under its path.
@@ -206,7 +211,7 @@ try {
       get.onerror = () => done(null);
     };
   }), settingsFile);
-  check(stored === '{"volume": 0.5}', `a file written into the settings folder reaches the browser's storage (${stored})`);
+  check(stored === '{"musicVolume": 0.5}', `a file written into the settings folder reaches the browser's storage (${stored})`);
 
   // Offline: the service worker's copy serves the whole game.
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
@@ -219,7 +224,10 @@ try {
   const kept = await page.evaluate((file) => {
     try { return Module.FS.readFile(file, { encoding: 'utf8' }); } catch { return null; }
   }, settingsFile);
-  check(kept === '{"volume": 0.5}', `the settings folder is kept in the browser's storage (read back ${kept})`);
+  // The game read it at the start and keeps it in its own layout: the value is what counts.
+  let keptVolume = null;
+  try { keptVolume = JSON.parse(kept).musicVolume; } catch { keptVolume = null; }
+  check(keptVolume === 0.5, `the settings kept in the browser's storage reach the game (read back ${kept})`);
   await page.setOfflineMode(false);
   await page.close();
 

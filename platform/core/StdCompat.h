@@ -1,8 +1,9 @@
 #pragma once
 // Where the standard libraries the game is built with differ, under one name. The browser
 // build's libc++ 13 still ships the coroutine types in <experimental/coroutine> (its compiler
-// takes that form too) and has no floating-point std::from_chars or std::to_chars; GCC's
-// library has them all in their standard form.
+// takes that form too) and has no std::bit_cast and no floating-point std::from_chars or
+// std::to_chars; GCC's library has them all in their standard form.
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -27,6 +28,19 @@ using std::experimental::suspend_always;
 #endif
 
 namespace hex::compat {
+
+// std::bit_cast: the same bits read as another trivially copyable type of the same size.
+template <class To, class From> To bitCast(const From& from) {
+    static_assert(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> &&
+                  std::is_trivially_copyable_v<From>);
+#if defined(__cpp_lib_bit_cast)
+    return std::bit_cast<To>(from);
+#else
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+#endif
+}
 
 // std::from_chars for float and double in its general format, through strtof/strtod where the
 // library lacks it. The game's builds run in the "C" locale, where both read the same numbers;

@@ -1,12 +1,12 @@
 #include "platform/serial/StateHash.h"
 
-#include <bit>
 #include <cstdio>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Scene.h"
+#include "platform/core/StdCompat.h"
 #include "platform/input/Input.h"
 #include "platform/serial/FieldTable.h"
 
@@ -77,11 +77,11 @@ void StateHash::add(std::uint64_t v) {
 }
 
 void StateHash::add(float v) {
-    add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v)));
+    add(static_cast<std::uint64_t>(compat::bitCast<std::uint32_t>(v)));
 }
 
 void StateHash::add(double v) {
-    add(std::bit_cast<std::uint64_t>(v));
+    add(compat::bitCast<std::uint64_t>(v));
 }
 
 void StateHash::addText(std::string_view text) {
