@@ -58,9 +58,10 @@ try {
   console.log(`known: the desktop recording does not replay in the browser build: ${error.stderr || error.message}`);
 }
 rmSync(record, { force: true });
-// Known: the two builds play the same game (the summaries above) but their state hashes part
-// from the first frame, so the replay stops there; what differs is in what the hash reads of
-// the field tables, not in the play. Reported, not failed, until that is found.
+// Known: both builds play the same game (the summaries above match to the last digit), but
+// their state hashes part within the first second (frame 9 of the sandbox, with or without
+// input), so the replay stops there. What differs is state no summary reads; it is reported here,
+// not failed, until it is found.
 if (replayed !== null && recorded.length > 0 && replayed === recorded) console.log(`ok: a desktop recording replays in the browser build to the same ${recorded.split('\n').length} state hashes`);
 
 process.exit(differ ? 1 : 0);

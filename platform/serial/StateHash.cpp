@@ -1,7 +1,7 @@
 #include "platform/serial/StateHash.h"
 
 #include <cstdio>
-#include <sstream>
+#include <random>
 
 #include <nlohmann/json.hpp>
 
@@ -143,9 +143,12 @@ std::uint64_t hashScene(Scene& scene) {
     StateHash h;
     addClock(h, scene.clock());
     h.add(scene.reloadCount());
-    std::ostringstream engine; // the standard's text form is the engine's whole state
-    engine << scene.random().engine();
-    h.addText(engine.str());
+    // The engine's next state_size draws fix its whole state. Its text form would too, but the
+    // standard libraries lay that text out differently (one adds the position in the state), and
+    // the hash must be the same game's whatever library built it.
+    std::mt19937 engine = scene.random().engine();
+    for (std::size_t i = 0; i < std::mt19937::state_size; ++i)
+        h.add(static_cast<std::uint64_t>(engine()));
     if (const Input* input = scene.system<Input>()) addInput(h, *input);
     h.add(static_cast<std::uint64_t>(scene.objects().size()));
     for (const GameObject* o : scene.objects())
