@@ -59,9 +59,10 @@ try {
 }
 rmSync(record, { force: true });
 // Known: both builds play the same game (the summaries above match to the last digit), but
-// their state hashes part within the first second (frame 9 of the sandbox, with or without
-// input), so the replay stops there. What differs is state no summary reads; it is reported here,
-// not failed, until it is found.
+// their state hashes part at frame 9 of the sandbox, with or without input: the turret's barrel,
+// turned toward its target, holds a rotation whose last bit differs, because the turn goes
+// through the C library's sine and cosine, which glibc and the browser's libc round differently.
+// Reported here, not failed, until turns use the engine's own sine and cosine.
 if (replayed !== null && recorded.length > 0 && replayed === recorded) console.log(`ok: a desktop recording replays in the browser build to the same ${recorded.split('\n').length} state hashes`);
 
 process.exit(differ ? 1 : 0);
