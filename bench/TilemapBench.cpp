@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -16,6 +15,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/tilemap/Tilemap.h"
 #include "platform/tilemap/TilemapCollider2D.h"
+#include "tests/physics/TiledLevel.h"
 
 namespace hex {
 namespace {
@@ -26,35 +26,13 @@ std::filesystem::path writeMap(int width, int height, Pattern pattern) {
     const auto file = std::filesystem::temp_directory_path() /
                       ("hexgun-tilemap-bench-" + std::to_string(width) + "x" + std::to_string(height) +
                        (pattern == Pattern::Solid ? "-solid" : "-checker") + ".tmj");
-    std::vector<unsigned> data(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            data[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                 static_cast<std::size_t>(x)] = pattern == Pattern::Solid || (x + y) % 2 == 0 ? 1u : 0u;
-    const nlohmann::json map = {{"type", "map"},
-                                {"orientation", "orthogonal"},
-                                {"infinite", false},
-                                {"width", width},
-                                {"height", height},
-                                {"tilewidth", 16},
-                                {"tileheight", 16},
-                                {"tilesets",
-                                 {{{"firstgid", 1},
-                                   {"name", "terrain"},
-                                   {"image", "terrain.png"},
-                                   {"imagewidth", 16},
-                                   {"imageheight", 16},
-                                   {"tilewidth", 16},
-                                   {"tileheight", 16},
-                                   {"columns", 1},
-                                   {"tilecount", 1}}}},
-                                {"layers",
-                                 {{{"type", "tilelayer"},
-                                   {"name", "Ground"},
-                                   {"width", width},
-                                   {"height", height},
-                                   {"data", data}}}}};
-    std::ofstream(file, std::ios::binary) << map.dump();
+    std::vector<std::string> rows(static_cast<std::size_t>(height),
+                                  std::string(static_cast<std::size_t>(width), '#'));
+    if (pattern == Pattern::Checkerboard)
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if ((x + y) % 2 != 0) rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = '.';
+    std::ofstream(file, std::ios::binary) << test::tiledLevel(rows).dump();
     return file;
 }
 
