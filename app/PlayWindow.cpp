@@ -35,6 +35,15 @@ int headlessDemo(const HeadlessOptions& options, const std::string& why) {
     return EXIT_SUCCESS;
 }
 
+// The page around the browser build is its display.
+bool displayFound() {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+#endif
+}
+
 } // namespace
 
 #ifdef HEXGUN_WITH_SDL
@@ -66,15 +75,6 @@ private:
     KeyPrompts prompts_;
     RunAnnouncer runs_;
 };
-
-// The page around the browser build is its display.
-bool displayFound() {
-#ifdef __EMSCRIPTEN__
-    return true;
-#else
-    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-#endif
-}
 
 // Everything a windowed run holds, in the order it is made and in reverse taken down. It lives
 // on the heap, shared with the page state it publishes: in the browser the loop never returns,
@@ -146,8 +146,7 @@ int playInWindow(const HeadlessOptions& options) {
 #else
 
 int playInWindow(const HeadlessOptions& options) {
-    const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    return headlessDemo(options, hasDisplay ? "this build has no window backend" : "no display found");
+    return headlessDemo(options, displayFound() ? "this build has no window backend" : "no display found");
 }
 
 #endif
