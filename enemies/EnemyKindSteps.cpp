@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "enemies/Enemy.h"
+#include "platform/core/Transform.h"
 #include "platform/media/Animator.h"
 #include "platform/media/SpriteRenderer.h"
 #include "platform/physics/Physics2D.h"
@@ -75,7 +76,7 @@ void Enemy::dischargeCheck() {
 
 void Enemy::turnPicture(bool facingRight) {
     // The pictures are drawn facing left; a half turn about y mirrors them to face right.
-    pic->transform().setRotation(facingRight ? glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0))
+    pic->transform().setRotation(facingRight ? eulerDegrees(0.0f, 180.0f, 0.0f)
                                              : glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 

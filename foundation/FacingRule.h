@@ -11,6 +11,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/core/ExactMath.h"
+
 namespace hex {
 
 inline float facingDegrees(glm::vec2 direction, bool toTheRight) {
@@ -18,7 +20,7 @@ inline float facingDegrees(glm::vec2 direction, bool toTheRight) {
     // Worked out in double and rounded once: an aim of exactly 120 degrees reads 120, where
     // single precision would make it 120.000008 (and let the witch's recoil act).
     const float a = static_cast<float>(
-        std::atan2(std::abs(static_cast<double>(direction.x)), static_cast<double>(direction.y)) *
+        exact::atan2(std::abs(static_cast<double>(direction.x)), static_cast<double>(direction.y)) *
         (180.0 / 3.14159265358979323846));
     return toTheRight ? -a : a;
 }

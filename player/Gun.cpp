@@ -8,6 +8,7 @@
 #include "effects/MuzzleFlash.h"
 #include "foundation/ObjPoolNew.h"
 #include "foundation/Required.h"
+#include "platform/core/Transform.h"
 #include "platform/media/AudioSource.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/serial/Describe.h"
@@ -33,7 +34,7 @@ constexpr Color kCoolingColor{0.3106886f, 0.395994f, 0.4123989f, 1.0f};
 constexpr std::array<float, 10> kReloadBar{0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f};
 
 glm::quat zTurn(float degrees) {
-    return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f));
+    return eulerDegrees(0.0f, 0.0f, degrees);
 }
 
 // Which stat-sheet level casts which ball kind: the fire ball burns through (300 a hit, flies

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/ExactMath.h"
+
 namespace hex {
 
 void Transform::setParent(Transform* parent) {
@@ -65,11 +67,21 @@ glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
             safeDiv(unrotated.z, localScale_.z)};
 }
 
+namespace {
+
+// A turn about a unit axis, worked out from degrees: whole quarter turns stay exact, so a half
+// turn about y (a mirrored picture) is exactly (0, 0, 1, 0) and turns nothing else.
+glm::quat turnAbout(float degrees, const glm::vec3& axis) {
+    const exact::SinCos half = exact::sinCosDegrees(0.5 * static_cast<double>(degrees));
+    return glm::quat(static_cast<float>(half.cos), static_cast<float>(half.sin) * axis);
+}
+
+} // namespace
+
 glm::quat eulerDegrees(const glm::vec3& degrees) {
-    const glm::vec3 r = glm::radians(degrees);
-    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    const glm::quat qx = turnAbout(degrees.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = turnAbout(degrees.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = turnAbout(degrees.z, glm::vec3(0, 0, 1));
     return qy * qx * qz;
 }
 
@@ -82,14 +94,14 @@ glm::vec3 toEulerDegrees(const glm::quat& q) {
     const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
     // m[col][row]; with R = Ry Rx Rz the element (row 1, col 2) is -sin(x).
     const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
-    float x = std::asin(sx);
+    float x = exact::asin(sx);
     float y, z;
     if (std::abs(sx) < 0.9999999f) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
+        y = exact::atan2(m[2][0], m[2][2]);
+        z = exact::atan2(m[0][1], m[1][1]);
     } else {
         // Gimbal lock: fold the whole turn into y.
-        y = std::atan2(-m[0][2], m[0][0]);
+        y = exact::atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     }
     auto wrap = [](float radians) {

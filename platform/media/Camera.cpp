@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/core/ExactMath.h"
 #include "platform/core/Scene.h"
 #include "platform/serial/Describe.h"
 #include "platform/serial/SceneError.h"
@@ -199,7 +200,7 @@ glm::vec2 Camera::shakeOffset(float dt) {
     shakeClock_ += dt;
     shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
     const float amplitude = shakeStrength_ * shakeScale * shakeLeft_ / shakeLength_;
-    return amplitude * glm::vec2(std::sin(shakeClock_ * kWobbleX), std::sin(shakeClock_ * kWobbleY));
+    return amplitude * glm::vec2(exact::sin(shakeClock_ * kWobbleX), exact::sin(shakeClock_ * kWobbleY));
 }
 
 glm::vec2 Camera::screenToWorld(glm::vec2 p, glm::vec2 screenSize) const {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/ExactMath.h"
 #include "platform/core/Transform.h"
 
 namespace hex {
@@ -12,8 +13,8 @@ glm::vec2 planar(const glm::vec3& v) {
 }
 
 glm::mat2 turn(float angle) {
-    const float c = std::cos(angle);
-    const float s = std::sin(angle);
+    const float c = exact::cos(angle);
+    const float s = exact::sin(angle);
     return glm::mat2(c, s, -s, c); // columns
 }
 
@@ -31,7 +32,7 @@ Affine2 localMap(const Transform& t) {
 
 float planeAngle(const glm::quat& rotation) {
     const glm::vec3 up = rotation * glm::vec3(0.0f, 1.0f, 0.0f);
-    return std::atan2(-up.x, up.y);
+    return exact::atan2(-up.x, up.y);
 }
 
 Pose2D poseOf(const Transform& transform) {
@@ -44,7 +45,8 @@ void setPlanePosition(Transform& transform, glm::vec2 position) {
 
 void turnAboutZ(Transform& transform, float radians) {
     transform.setRotation(
-        glm::normalize(glm::angleAxis(radians, glm::vec3(0.0f, 0.0f, 1.0f)) * transform.rotation()));
+        glm::normalize(glm::quat(exact::cos(0.5f * radians), 0.0f, 0.0f, exact::sin(0.5f * radians)) *
+                       transform.rotation()));
 }
 
 Affine2 bodyFrame(const Transform& object, const Transform& body) {

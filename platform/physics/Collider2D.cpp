@@ -8,6 +8,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/core/ExactMath.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Physics2D.h"
@@ -102,7 +103,7 @@ BoxInFrame boxIn(const Affine2& toBody, glm::vec2 size, glm::vec2 offset) {
     const glm::vec2 ay = toBody.linear * glm::vec2(0.0f, size.y);
     return {toBody.apply(offset),
             {std::max(glm::length(ax), kMinSide), std::max(glm::length(ay), kMinSide)},
-            std::atan2(ax.y, ax.x)};
+            exact::atan2(ax.y, ax.x)};
 }
 
 } // namespace
@@ -120,8 +121,8 @@ Collider2D::ShapeKey BoxCollider2D::shapeKey(const Affine2& toBody) const {
             box.center.y,
             box.side.x,
             box.side.y,
-            std::cos(2.0f * box.angle),
-            std::sin(2.0f * box.angle)};
+            exact::cos(2.0f * box.angle),
+            exact::sin(2.0f * box.angle)};
 }
 
 float BoxCollider2D::areaIn(const Affine2& toBody) const {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/core/ExactMath.h"
 #include "platform/physics/FixtureTag.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/ShapeGeometry.h"
@@ -93,7 +94,7 @@ std::optional<RayHit> PhysicsWorld::rayCast(glm::vec2 origin, glm::vec2 directio
     requireInWorld(origin, where, "origin");
     requireFinite(direction, where, "direction");
     requireFinite(distance, where, "distance");
-    const float length = std::hypot(direction.x, direction.y);
+    const float length = exact::hypot(direction.x, direction.y);
     if (length == 0.0f) reject(where, "direction is zero");
     if (distance < 0.0f) reject(where, "distance " + std::to_string(distance) + " is negative");
     const glm::vec2 unit = direction / length;
@@ -165,7 +166,7 @@ glm::vec2 PhysicsWorld::closestPoint(ColliderId id, glm::vec2 point) const {
     for (const Impl::Piece& piece : c.pieces) {
         if (piece.shape->TestPoint(xf, toB2(point))) return point;
         const glm::vec2 nearest = nearestOutlinePoint(*piece.shape, xf, point);
-        const float distance = std::hypot(nearest.x - point.x, nearest.y - point.y);
+        const float distance = exact::hypot(nearest.x - point.x, nearest.y - point.y);
         if (distance < bestDistance) {
             bestDistance = distance;
             best = nearest;

@@ -1,5 +1,6 @@
 #include "platform/tilemap/TiledObjectLayers.h"
 
+#include "platform/core/ExactMath.h"
 #include "platform/tilemap/TiledError.h"
 #include "platform/tilemap/TiledJson.h"
 #include "platform/tilemap/TiledLoader.h"
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace hex {
 
@@ -144,9 +144,10 @@ private:
         glm::vec2 at = toMap(x, y);
         if (!point && !tile && !shaped && w > 0.0f && h > 0.0f) {
             // Tiled turns a rectangle about its top-left corner; its centre turns with it (y down).
-            const float a = r * std::numbers::pi_v<float> / 180.0f;
-            const float cx = x + 0.5f * w * std::cos(a) - 0.5f * h * std::sin(a);
-            const float cy = y + 0.5f * w * std::sin(a) + 0.5f * h * std::cos(a);
+            const exact::SinCos turn = exact::sinCosDegrees(r);
+            const float c = static_cast<float>(turn.cos), s = static_cast<float>(turn.sin);
+            const float cx = x + 0.5f * w * c - 0.5f * h * s;
+            const float cy = y + 0.5f * w * s + 0.5f * h * c;
             at = toMap(cx, cy);
             o.boxSize = glm::vec2(w / tileWidth_, h / tileHeight_);
         }

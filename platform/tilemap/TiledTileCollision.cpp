@@ -1,11 +1,11 @@
 #include "platform/tilemap/TiledTileCollision.h"
 
+#include "platform/core/ExactMath.h"
 #include "platform/tilemap/TiledError.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <numbers>
 #include <optional>
 #include <string_view>
 
@@ -82,7 +82,9 @@ TileShape readShapes(const TiledNode& tile, const std::string& where, float tile
             throw TiledError(label + ": only rectangles and polygons can collide; draw it as a polygon");
         const float x = o.floatOr("x", 0.0f);
         const float y = o.floatOr("y", 0.0f);
-        const float turn = o.floatOr("rotation", 0.0f) * std::numbers::pi_v<float> / 180.0f;
+        // In degrees, so that a quarter turn lays a shape exactly along the grid.
+        const exact::SinCos turn = exact::sinCosDegrees(o.floatOr("rotation", 0.0f));
+        const float c = static_cast<float>(turn.cos), s = static_cast<float>(turn.sin);
         std::vector<glm::vec2> pixels;
         if (o.has("polygon")) {
             const TiledNode points = o["polygon"];
@@ -98,8 +100,7 @@ TileShape readShapes(const TiledNode& tile, const std::string& where, float tile
         TilePolygon polygon;
         for (const glm::vec2 p : pixels) {
             // Tiled turns a shape clockwise (y down) about its own position.
-            const glm::vec2 turned{p.x * std::cos(turn) - p.y * std::sin(turn),
-                                   p.x * std::sin(turn) + p.y * std::cos(turn)};
+            const glm::vec2 turned{p.x * c - p.y * s, p.x * s + p.y * c};
             polygon.emplace_back((x + turned.x) / cell.x, (tileHeight - (y + turned.y)) / cell.y);
         }
         shape.push_back(std::move(polygon));
