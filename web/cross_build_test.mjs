@@ -1,12 +1,13 @@
 // The browser build's code against the desktop's: the same headless runs (scene, seed, bot,
 // length) through the node build of the game (build-web/cmake/node/hexgun_node.js, the same
 // sources compiled to WebAssembly with libc++) and the desktop binary must end in the same
-// summary, to the last digit of the witch's position: physics, random numbers and every
-// behaviour work out the same in both. Only the frame timings may differ.
+// summary, to the last digit of the witch's position, and a desktop recording must replay in
+// the node build to the same state hashes: physics, random numbers and every behaviour work out
+// the same in both. Only the frame timings may differ.
 //
 //   node web/cross_build_test.mjs DESKTOP_HEXGUN BUILD_WEB_DIR ASSETS_DIR
 //
-// Exits 0 when every run matches, 1 when one differs, 77 (skipped) without the node build.
+// Exits 0 when every run matches, 1 when one differs or a replay parts, 77 (skipped) without the node build.
 import { execFileSync } from 'node:child_process';
 import { existsSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -46,23 +47,44 @@ for (const [scene, seed, bot, seconds] of runs) {
   }
 }
 // A recording made by the desktop build replays in the browser build's code to the same state
-// hash every 50 frames: one game, bit for bit, on both.
-const record = join(tmpdir(), `hexgun-cross-${process.pid}.rec`);
-const recordArgs = ['headless', '--scene', 'scene/sandbox.json', '--seed', '7', '--bot', 'play', '--seconds', '60', '--record', record];
-const hashes = (out) => out.trim().split('\n').filter((line) => line.startsWith('{"frame"')).join('\n');
-const recorded = hashes(execFileSync(desktop, recordArgs, { cwd: source, env: { ...process.env, HEXGUN_ASSETS: assets }, encoding: 'utf8' }));
-let replayed = null;
-try {
-  replayed = hashes(execFileSync(process.execPath, [nodeBuild, 'headless', '--replay', record], { cwd: source, env: { ...process.env, HEXGUN_ASSETS: assets }, encoding: 'utf8' }));
-} catch (error) {
-  console.log(`known: the desktop recording does not replay in the browser build: ${error.stderr || error.message}`);
+// hashes (every 5 frames, so that a parting is placed within a twelfth of a second): one game,
+// bit for bit, on both. The scene is named by its whole path, as the replay names it, since the
+// hash covers the file names the scene's fields hold.
+//
+// What can still part a run: Box2D turns its bodies through the C library's sinf and cosf, and
+// glibc rounds about one angle in forty differently from the browser's libc. A body whose centre
+// of mass lies off its origin (the witch's bullet, its digging box 0.04 ahead) is then placed a
+// last bit apart. These recordings replay; about one in forty minute-long bot runs do not.
+const recordings = [
+  ['scene/sandbox.json', '7', 'play', '60'],
+  ['scene/scene0.json', '3', 'play', '60'],
+  ['scene/sandbox.json', '11', 'random', '30'],
+];
+const hashes = (out) => out.trim().split('\n').filter((line) => line.startsWith('{"frame"'));
+for (const [scene, seed, bot, seconds] of recordings) {
+  const record = join(tmpdir(), `hexgun-cross-${process.pid}.rec`);
+  const what = `a desktop recording of ${scene} seed ${seed} bot ${bot} for ${seconds} s`;
+  const recordArgs = ['headless', '--scene', join(source, scene), '--seed', seed, '--bot', bot, '--seconds', seconds,
+    '--record', record, '--hash-every', '5'];
+  try {
+    const recorded = hashes(execFileSync(desktop, recordArgs, { cwd: source, env: { ...process.env, HEXGUN_ASSETS: assets }, encoding: 'utf8' }));
+    let replayed;
+    try {
+      replayed = hashes(execFileSync(process.execPath, [nodeBuild, 'headless', '--replay', record], { cwd: source, env: { ...process.env, HEXGUN_ASSETS: assets }, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] }));
+    } catch (error) {
+      // The replay stops where it parts and names the frame.
+      throw new Error(`does not replay in the browser build: ${(error.stderr || error.message).trim()}`);
+    }
+    const parted = recorded.findIndex((line, i) => line !== replayed[i]);
+    if (recorded.length === 0 || replayed.length !== recorded.length || parted >= 0)
+      throw new Error(`replays in the browser build to other state hashes, from ${recorded[parted] ?? 'its length'}`);
+    console.log(`ok: ${what} replays in the browser build to the same ${recorded.length} state hashes`);
+  } catch (error) {
+    ++differ;
+    console.error(`DIFFERS: ${what} ${error.message}`);
+  } finally {
+    rmSync(record, { force: true });
+  }
 }
-rmSync(record, { force: true });
-// Known: both builds play the same game (the summaries above match to the last digit), but
-// their state hashes part at frame 9 of the sandbox, with or without input: the turret's barrel,
-// turned toward its target, holds a rotation whose last bit differs, because the turn goes
-// through the C library's sine and cosine, which glibc and the browser's libc round differently.
-// Reported here, not failed, until turns use the engine's own sine and cosine.
-if (replayed !== null && recorded.length > 0 && replayed === recorded) console.log(`ok: a desktop recording replays in the browser build to the same ${recorded.split('\n').length} state hashes`);
 
 process.exit(differ ? 1 : 0);
