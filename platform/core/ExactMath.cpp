@@ -1,6 +1,5 @@
 #include "platform/core/ExactMath.h"
 
-#include <cstdint>
 #include <initializer_list>
 #include <limits>
 

@@ -4,7 +4,7 @@
 // desktop build) and musl (the browser build) round some results differently in the last bit,
 // and one turned barrel is enough for a recording made on one to part from its replay on the
 // other. These are written in plain IEEE double arithmetic (range reduction and polynomials, no
-// table, no library call but sqrt, fmod and floor, which IEEE rounds exactly), so every build
+// table, no library call but the exact ones: sqrt, fmod, floor, ilogb), so every build
 // computes the same bits, as long as the compiler does not fuse a*b+c (the build passes
 // -ffp-contract=off; x86-64 without -march and WebAssembly have no fused instruction anyway).
 //
