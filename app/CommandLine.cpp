@@ -79,8 +79,8 @@ std::uint32_t hashInterval(const std::string& text) {
 }
 
 // A replay takes these from its recording: given as well, they would be ignored or contradict it.
-constexpr const char* kFixedByRecording[] = {"--scene",  "--seed",       "--frame-time", "--bot",    "--runs",
-                                             "--record", "--screenshot", "--play-on"};
+constexpr const char* kFixedByRecording[] = {"--scene", "--seed",   "--frame-time", "--bot",
+                                             "--runs",  "--record", "--screenshot", "--play-on"};
 
 } // namespace
 

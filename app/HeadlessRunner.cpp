@@ -43,7 +43,7 @@ long framesFor(float seconds, float frameTime) {
 // shows, frozen at time scale 0), which starts a new run the way a player starts one. Pressed
 // between frames like any button, so a recording keeps the press and its replay starts the
 // same new run.
-void startNewRun(Scene& scene) {
+void startNewRun(Scene& scene, const std::filesystem::path& file) {
     constexpr int kBossChallenge = 1; // Challenge.kind
     auto within = [](const GameObject& object, const GameObject& root) {
         for (const Transform* t = &object.transform(); t; t = t->parent())
@@ -61,11 +61,13 @@ void startNewRun(Scene& scene) {
                 button->Press();
                 return;
             }
-        throw std::runtime_error(object->path() + ": Challenge.winString: the win text " + panel->path() +
+        throw std::runtime_error(file.string() + ": " + object->path() +
+                                 ": Challenge.winString: the win text " + panel->path() +
                                  " holds no button that starts a new run, so --play-on cannot play on");
     }
-    throw std::runtime_error("--play-on: the boss challenge was won but no win text is showing to "
-                             "start a new run from");
+    throw std::runtime_error(file.string() +
+                             ": the boss challenge was won but no win text is showing to start a "
+                             "new run from, so --play-on cannot play on");
 }
 
 // Plays one seed with the bot; returns its tally and writes its summary line's fields into `summary`.
@@ -84,7 +86,7 @@ RunTally playOne(const HeadlessOptions& options, std::uint32_t seed, nlohmann::j
     std::int64_t winsPlayedOn = 0;
     while (game.played() < frames && (options.playOn || !game.tally().won)) {
         if (game.tally().wins > winsPlayedOn) {
-            startNewRun(game.scene());
+            startNewRun(game.scene(), options.scene);
             winsPlayedOn = game.tally().wins;
         }
         bot.drive(game.scene());

@@ -236,7 +236,7 @@ TEST(CommandLine, RunsPlayOneSeedALineThenTheReportAndReplayExactly) {
     EXPECT_EQ(first[0]["seed"], 5);
     EXPECT_EQ(first[1]["seed"], 6);
     for (const char* field : {"kills", "level", "moneyEarned", "hitsTaken", "deaths", "deathTimes",
-                              "challengesWon", "won", "wonAt", "bossFell", "runLength", "stuckX"})
+                              "challengesWon", "won", "wonAt", "wins", "bossFell", "runLength", "stuckX"})
         EXPECT_TRUE(first[0].contains(field)) << field;
     EXPECT_EQ(first[2]["mode"], "balance");
     EXPECT_EQ(first[2]["runs"], 2);
