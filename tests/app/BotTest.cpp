@@ -94,6 +94,12 @@ TEST(PlayingBot, WakesTheDormantTurretAndOutlastsTheBossOnTheSandbox) {
     run.play(kFrame);
     EXPECT_EQ(run.scene->reloadCount(), deaths + 1);
     EXPECT_EQ(run.tally.deathTimes.size(), deaths);
+    // Played on after the win, a death in the new run counts like any other.
+    run.play(1.0f);
+    run.scene->find("Player")->GetComponent<PlayerHealth>()->Hit(100000);
+    run.play(kFrame);
+    EXPECT_EQ(run.tally.deathTimes.size(), deaths + 1);
+    EXPECT_EQ(run.tally.wins, 1);
 }
 
 TEST(BotSenses, FromTheStartItSeesTheTrainingGroundAndOnlyTheScreensEnemies) {
