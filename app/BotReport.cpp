@@ -46,6 +46,7 @@ nlohmann::json runFields(const RunTally& t) {
             {"challengesWon", t.challengesWon},
             {"won", t.won},
             {"wonAt", tenth(t.wonAt)},
+            {"wins", t.wins},
             {"bossFell", t.bossFell},
             {"runLength", tenth(t.runLength())},
             {"stuckX", tenths(t.stuckX)}};

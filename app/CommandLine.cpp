@@ -80,7 +80,7 @@ std::uint32_t hashInterval(const std::string& text) {
 
 // A replay takes these from its recording: given as well, they would be ignored or contradict it.
 constexpr const char* kFixedByRecording[] = {"--scene", "--seed",   "--frame-time", "--bot",
-                                             "--runs",  "--record", "--screenshot"};
+                                             "--runs",  "--record", "--screenshot", "--play-on"};
 
 } // namespace
 
@@ -94,12 +94,14 @@ const char* usageText() {
            "  hexgun --scene PATH             play another scene\n"
            "  hexgun headless [--seconds S] [--frame-time DT] [--seed N] [--bot idle|random|play]\n"
            "                  [--scene PATH] [--screenshot FILE.png [--screenshot-at T1,T2,...]]\n"
-           "                  [--runs N]\n"
+           "                  [--runs N] [--play-on]\n"
            "                                  run without a window; print one JSON summary line\n"
            "                                  (with --runs, one per seed from --seed on and the\n"
            "                                  balance report; with --screenshot-at, a picture at\n"
            "                                  each of those run seconds, FILE_0120.png, instead\n"
-           "                                  of one at the end)\n"
+           "                                  of one at the end). A run stops at a win; with\n"
+           "                                  --play-on the win panel's button starts a new run\n"
+           "                                  and play goes on for all of --seconds (\"wins\": n)\n"
            "                  [--record FILE] [--hash-every N]\n"
            "                                  also write every frame's input to FILE, and print\n"
            "                                  the state hash every N frames (default 50)\n"
@@ -150,6 +152,8 @@ Command parseCommandLine(const std::vector<std::string>& args) {
             const auto bot = botFromName(name);
             if (!bot) throw UsageError("--bot expects idle, random or play, got \"" + name + "\"");
             command.headless.bot = *bot;
+        } else if (headless && flag == "--play-on") {
+            command.headless.playOn = true;
         } else if (headless && flag == "--runs") {
             command.headless.runs = runCount(value());
         } else if (headless && flag == "--screenshot") {

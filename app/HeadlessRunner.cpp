@@ -14,6 +14,7 @@
 #include "app/ReplayWriter.h"
 #include "platform/serial/StateHash.h"
 #include "platform/ui/Button.h"
+#include "runflow/Challenge.h"
 #ifdef HEXGUN_WITH_SDL
 #include "platform/sdl/Screenshot.h"
 #endif
@@ -38,6 +39,37 @@ long framesFor(float seconds, float frameTime) {
     return static_cast<long>(std::ceil(seconds / frameTime - 1e-6));
 }
 
+// After a win: presses the button on the won boss challenge's win text (the panel a boss win
+// shows, frozen at time scale 0), which starts a new run the way a player starts one. Pressed
+// between frames like any button, so a recording keeps the press and its replay starts the
+// same new run.
+void startNewRun(Scene& scene, const std::filesystem::path& file) {
+    constexpr int kBossChallenge = 1; // Challenge.kind
+    auto within = [](const GameObject& object, const GameObject& root) {
+        for (const Transform* t = &object.transform(); t; t = t->parent())
+            if (&t->gameObject() == &root) return true;
+        return false;
+    };
+    for (GameObject* object : scene.objects()) {
+        const auto* zone = object->GetComponent<Challenge>();
+        if (!zone || zone->kind != kBossChallenge || zone->running()) continue;
+        const GameObject* panel = zone->winString.get();
+        if (!panel || !panel->activeInHierarchy()) continue;
+        for (GameObject* part : scene.objects())
+            if (Button* button = part->GetComponent<Button>();
+                button && button->acceptsPresses() && within(*part, *panel)) {
+                button->Press();
+                return;
+            }
+        throw std::runtime_error(file.string() + ": " + object->path() +
+                                 ": Challenge.winString: the win text " + panel->path() +
+                                 " holds no button that starts a new run, so --play-on cannot play on");
+    }
+    throw std::runtime_error(file.string() +
+                             ": the boss challenge was won but no win text is showing to start a "
+                             "new run from, so --play-on cannot play on");
+}
+
 // Plays one seed with the bot; returns its tally and writes its summary line's fields into `summary`.
 RunTally playOne(const HeadlessOptions& options, std::uint32_t seed, nlohmann::json& summary,
                  std::ostream& out) {
@@ -51,7 +83,12 @@ RunTally playOne(const HeadlessOptions& options, std::uint32_t seed, nlohmann::j
     const long frames = framesFor(options.seconds, options.frameTime);
     std::size_t nextShot = 0;
     nlohmann::json shots = nlohmann::json::array();
-    while (game.played() < frames && !game.tally().won) {
+    std::int64_t winsPlayedOn = 0;
+    while (game.played() < frames && (options.playOn || !game.tally().won)) {
+        if (game.tally().wins > winsPlayedOn) {
+            startNewRun(game.scene(), options.scene);
+            winsPlayedOn = game.tally().wins;
+        }
         bot.drive(game.scene());
         if (writer) writer->frame(game.input().feed());
         game.frame();

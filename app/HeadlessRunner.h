@@ -3,6 +3,9 @@
 // with a bot on the controls, and prints one JSON summary line. With several runs it plays the
 // seeds seed, seed + 1, ... one after the other, prints one line per seed and then the balance
 // report (BotReport). A run ends early when the boss challenge is won: the game stops there.
+// With `playOn` it goes on instead: the win panel's own button starts a new run, as a player
+// who wants another one presses it, and play goes on to the end of the time given (the summary
+// counts the wins).
 // With `screenshotAt` it takes a picture at each of those run times instead of one at the end,
 // each named after `screenshot` with the time in it (timedShotPath).
 //
@@ -28,6 +31,7 @@ struct HeadlessOptions {
     std::uint32_t seed = 1;
     std::uint32_t runs = 1;
     BotKind bot = BotKind::Play;
+    bool playOn = false; // after a win, start a new run and play on instead of stopping
     std::filesystem::path scene;
     std::filesystem::path screenshot; // empty: none
     std::vector<float> screenshotAt;  // run seconds to take one at, ascending; empty: one at the end
@@ -43,7 +47,8 @@ struct HeadlessOptions {
 std::filesystem::path timedShotPath(const std::filesystem::path& base, float seconds);
 
 // Throws SceneError for a bad scene, replay::ReplayError for a recording that does not read or
-// a replay that parts from its recording.
+// a replay that parts from its recording, std::runtime_error when `playOn` finds no button on
+// the won challenge's win text to start a new run with.
 void runHeadless(const HeadlessOptions& options, std::ostream& out);
 
 } // namespace hex

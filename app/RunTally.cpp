@@ -61,10 +61,11 @@ void RunTally::observe(Scene& scene, float elapsed) {
     played = elapsed;
     if (scene.reloadCount() != seenReloads_) {
         seenReloads_ = scene.reloadCount();
-        if (!won) { // after the win, the win panel's button starts a new run: no death
+        if (!wonThisRun_) { // after a win, the win panel's button starts a new run: no death
             deathTimes.push_back(elapsed);
             deathX.push_back(lastAt_.x);
         }
+        wonThisRun_ = false;
         enemies_.clear();
         zones_.clear();
         bosses_.clear();
@@ -88,9 +89,11 @@ void RunTally::observe(Scene& scene, float elapsed) {
         if (!zone) continue;
         if (z.wasRunning && !zone->running()) {
             ++challengesWon;
-            if (zone->kind == 1 && !won) {
+            if (zone->kind == 1 && !wonThisRun_) {
+                wonThisRun_ = true;
+                ++wins;
+                if (!won) wonAt = elapsed;
                 won = true;
-                wonAt = elapsed;
             }
         }
         z.wasRunning = zone->running();

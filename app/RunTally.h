@@ -6,7 +6,8 @@
 // game already keeps, so the game itself counts nothing for it: an enemy that left play with its
 // health at or below 0 died; each new time of the witch's last accepted hit is one hit; money
 // earned is the sum of the stat sheet's rises (spending and restarts do not take it back); a
-// restart of the scene before the win is a death; a challenge that stops running without a restart was won;
+// restart of the scene is a death unless the boss challenge was won since the last one (the win
+// panel's button starts the new run); a challenge that stops running without a restart was won;
 // a boss whose health reached 0, or that left the scene without a restart, fell.
 #include <cstdint>
 #include <vector>
@@ -35,7 +36,8 @@ struct RunTally {
     std::vector<float> deathX;     // where she stood the frame before
     std::int64_t challengesWon = 0;
     bool won = false;          // the boss challenge was outlasted
-    float wonAt = 0.0f;        // when, seconds since the start of the run
+    float wonAt = 0.0f;        // when (the first time), seconds since the start of the run
+    std::int64_t wins = 0;     // boss challenges outlasted, one a run (a run played on after a win)
     bool bossFell = false;     // the boss's health reached 0
     std::vector<float> stuckX; // each place she stood still for kStuckSeconds
     float played = 0.0f;       // seconds of the run observed so far
@@ -64,6 +66,7 @@ private:
     std::size_t seenObjects_ = 0;
     std::uint64_t seenReloads_ = 0;
     bool havePlayer_ = false;
+    bool wonThisRun_ = false; // the boss challenge was won since the last restart
     float lastHitTime_ = 0.0f;
     int lastMoney_ = 0;
     glm::vec2 lastAt_{0.0f};

@@ -1,7 +1,8 @@
 // hexgun                      play the bundled scene in a window
 // hexgun --scene PATH         play another scene
 // hexgun headless [--seconds S] [--frame-time DT] [--seed N] [--bot idle|random|play]
-//                 [--scene PATH] [--screenshot FILE.png] [--record FILE] [--hash-every N]
+//                 [--scene PATH] [--screenshot FILE.png] [--runs N] [--play-on]
+//                 [--record FILE] [--hash-every N]
 // hexgun headless --replay FILE [--seconds S] [--hash-every N]
 // hexgun scenario FILE.json
 #include <cstdlib>

@@ -4,8 +4,11 @@
 #   scripts/test.sh              the suite, built as the game ships, in build/
 #   scripts/test.sh --sanitize   the suite under AddressSanitizer (LeakSanitizer on) and
 #                                UndefinedBehaviorSanitizer in build-asan/, the first report failing
-#                                its test; then every fuzz target for a short run over its corpus
-#                                (scripts/fuzz.sh), so a loader fault the corpus reaches fails too
+#                                its test; then ten minutes of play recorded with the build in
+#                                build/ (brought up to date) replayed here to the same hashes
+#                                (scripts/replay-across.sh); then every fuzz target for a short
+#                                run over its corpus (scripts/fuzz.sh), so a loader fault the
+#                                corpus reaches fails too
 # HEXGUN_JOBS sets the sanitized build's and tests' parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,6 +34,11 @@ case "${1:-}" in
     cmake --build build-asan --parallel "$jobs"
     # Sanitized tests run several times slower: a longer timeout, the same tests.
     ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 900
+    # Another optimisation level and the sanitizers' code must not change the game a recording
+    # plays: the shipped build's recording replays here frame for frame. build/ is brought up to
+    # date first (nothing to do after scripts/test.sh): a stale binary would play another game.
+    scripts/build.sh
+    scripts/replay-across.sh build/app/hexgun build-asan/app/hexgun
     FUZZ_JOBS=$jobs scripts/fuzz.sh --all "${FUZZ_SECONDS:-25}"
     ;;
 *)

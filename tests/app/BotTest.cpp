@@ -94,6 +94,12 @@ TEST(PlayingBot, WakesTheDormantTurretAndOutlastsTheBossOnTheSandbox) {
     run.play(kFrame);
     EXPECT_EQ(run.scene->reloadCount(), deaths + 1);
     EXPECT_EQ(run.tally.deathTimes.size(), deaths);
+    // Played on after the win, a death in the new run counts like any other.
+    run.play(1.0f);
+    run.scene->find("Player")->GetComponent<PlayerHealth>()->Hit(100000);
+    run.play(kFrame);
+    EXPECT_EQ(run.tally.deathTimes.size(), deaths + 1);
+    EXPECT_EQ(run.tally.wins, 1);
 }
 
 TEST(BotSenses, FromTheStartItSeesTheTrainingGroundAndOnlyTheScreensEnemies) {
@@ -236,7 +242,7 @@ TEST(CommandLine, RunsPlayOneSeedALineThenTheReportAndReplayExactly) {
     EXPECT_EQ(first[0]["seed"], 5);
     EXPECT_EQ(first[1]["seed"], 6);
     for (const char* field : {"kills", "level", "moneyEarned", "hitsTaken", "deaths", "deathTimes",
-                              "challengesWon", "won", "wonAt", "bossFell", "runLength", "stuckX"})
+                              "challengesWon", "won", "wonAt", "wins", "bossFell", "runLength", "stuckX"})
         EXPECT_TRUE(first[0].contains(field)) << field;
     EXPECT_EQ(first[2]["mode"], "balance");
     EXPECT_EQ(first[2]["runs"], 2);

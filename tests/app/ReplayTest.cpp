@@ -312,6 +312,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"AnotherScene", {"headless", "--scene", "s.json", "--replay", "r"}, "drop --scene"},
         RefusedCase{"ABot", {"headless", "--replay", "r", "--bot", "idle"}, "drop --bot"},
         RefusedCase{"RecordingAReplay", {"headless", "--replay", "r", "--record", "s"}, "drop --record"},
+        // The new runs after wins are button presses in the recording already.
+        RefusedCase{"PlayingOn", {"headless", "--replay", "r", "--play-on"}, "drop --play-on"},
         RefusedCase{"RecordingSeveralRuns",
                     {"headless", "--record", "r", "--runs", "2"},
                     "--record takes a single run"},

@@ -16,11 +16,10 @@ struct ProgramRun {
     std::string out; // stdout and stderr together
 };
 
-// `workingDir` empty: the test's own working directory.
-inline ProgramRun runHexgun(const std::string& args, const std::string& workingDir = "") {
+// Runs a shell command line, its stderr into its stdout.
+inline ProgramRun runCommand(const std::string& commandLine) {
     ProgramRun r;
-    const std::string command =
-        (workingDir.empty() ? "" : "cd " + workingDir + " && ") + HEXGUN_EXE + " " + args + " 2>&1";
+    const std::string command = commandLine + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
     std::array<char, 4096> buffer{};
@@ -29,6 +28,11 @@ inline ProgramRun runHexgun(const std::string& args, const std::string& workingD
     const int status = pclose(pipe);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+// `workingDir` empty: the test's own working directory.
+inline ProgramRun runHexgun(const std::string& args, const std::string& workingDir = "") {
+    return runCommand((workingDir.empty() ? "" : "cd " + workingDir + " && ") + HEXGUN_EXE + " " + args);
 }
 
 // One JSON value per non-empty line, keys in the order the program wrote them.
