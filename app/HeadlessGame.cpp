@@ -20,8 +20,11 @@ constexpr float kAllocationWarmUp = 20.0f;
 
 } // namespace
 
+// The scene is loaded by its absolute path, the one a recording names: the paths the scene's
+// fields hold are resolved against it and hashed with the state, so a run started with a relative
+// --scene must hash as its replay will.
 HeadlessGame::HeadlessGame(const std::filesystem::path& scenePath, std::uint32_t seed, float frameTime)
-    : file_(SceneLoader(gameTypes()).loadScene(scenePath)), scene_(startScene(file_, seed)), seed_(seed),
+    : file_(SceneLoader(gameTypes()).loadScene(std::filesystem::absolute(scenePath))), scene_(startScene(file_, seed)), seed_(seed),
       frameTime_(frameTime) {
 }
 

@@ -259,6 +259,22 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const auto& c) { return std::string(c.param.name); });
 
+// The scene's fields hold paths resolved against the scene's own, and they are hashed with the
+// state: a run started by a relative --scene once hashed apart from its replay, which loads the
+// absolute path the recording names.
+TEST(Replay, ARunStartedByARelativeScenePathReplays) {
+    TempDir dir;
+    const auto file = dir.path() / "relative.rec";
+    const std::filesystem::path scene = bundledScene();
+    const ProgramRun recorded =
+        runHexgun("headless --seconds 3 --bot play --scene " + scene.filename().string() + " --record " +
+                      file.string(),
+                  scene.parent_path().string());
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.out;
+    const ProgramRun replayed = runHexgun("headless --replay " + file.string());
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.out;
+}
+
 TEST(Replay, ADamagedRecordingEndsTheProgramWithAnError) {
     TempDir dir;
     SmallRecording r;
