@@ -285,14 +285,16 @@ void PhysicsWorld::step(float dt) {
     w.box2dStepMillis += w.world.GetProfile().step;
     w.finishStep();
     w.contacts.endStep(w.world);
-    // Awake now, or fallen asleep during the step (after its last move).
+    // Awake now, or fallen asleep during the step (after its last move). The bodies that were
+    // awake before are a part of the movers in the same order, so one walk lists both by id.
     w.moved.clear();
-    for (b2Body* body : w.movers)
-        if (body->IsAwake() && body->IsEnabled())
+    auto before = w.awakeBefore.begin();
+    for (b2Body* body : w.movers) {
+        const bool wasAwake = before != w.awakeBefore.end() && *before == body;
+        if (wasAwake) ++before;
+        if (wasAwake || (body->IsAwake() && body->IsEnabled()))
             w.moved.push_back(static_cast<BodyId>(body->GetUserData().pointer));
-    for (b2Body* body : w.awakeBefore)
-        if (!body->IsAwake() || !body->IsEnabled())
-            w.moved.push_back(static_cast<BodyId>(body->GetUserData().pointer));
+    }
 }
 
 std::span<const BodyId> PhysicsWorld::movedBodies() const {

@@ -92,7 +92,7 @@ private:
     Pose2D bodySeen_;                    // the body's pose after the last push or pull
     Pose2D transformSeen_;               // the transform's pose at that time
     std::uint64_t transformVersion_ = 0; // the transform's version when transformSeen_ was taken
-    bool moved_ = false;                 // the last step may have moved the body: pull it
+    bool moved_ = false;                 // listed to be read back after the next step
     Pose2D stepFrom_, stepTo_;           // the transform's pose before and after the last step
     // What the world was last told, to see fields changed by code.
     BodyType2D appliedType_ = BodyType2D::Dynamic;

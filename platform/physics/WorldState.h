@@ -91,7 +91,7 @@ struct PhysicsWorld::Impl {
     std::unordered_map<ColliderId, Collider> colliders;
     std::vector<BodyId> stepQueue;    // bodies with a move or force for the next step, in call order
     std::vector<BodyId> frozen;       // bodies with a frozen axis, in the order they got it
-    std::vector<b2Body*> movers;      // the dynamic and kinematic bodies
+    std::vector<b2Body*> movers;      // the dynamic and kinematic bodies, by increasing id
     std::vector<b2Body*> awakeBefore; // movers awake at the start of the step under way
     std::vector<BodyId> moved;        // what movedBodies() reports
     BodyId nextBody = 1;
