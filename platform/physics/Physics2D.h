@@ -106,7 +106,7 @@ private:
 
     // --- stepping
     void pushBody(Rigidbody2D& body, const Transform& transform, float stepSeconds);
-    void pushCollider(Collider2D& collider);
+    void pushCollider(Collider2D& collider, const Transform& transform);
     void pullBody(Rigidbody2D& body);
     // Teleports `body` to the transform's pose if the transform moved since `versionSeen`.
     void follow(BodyId body, const Transform& transform, Pose2D& bodySeen, Pose2D& transformSeen,

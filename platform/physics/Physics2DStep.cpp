@@ -21,6 +21,12 @@ bool sameShape(const std::array<float, 6>& a, const std::array<float, 6>& b) {
     return true;
 }
 
+// The fields as they stand against those last seen, element by element: compared as one array
+// through memory, the values just returned in registers wait on their own stores.
+bool sameFields(const std::array<float, 4>& a, const std::array<float, 4>& b) {
+    return (a[0] == b[0]) & (a[1] == b[1]) & (a[2] == b[2]) & (a[3] == b[3]);
+}
+
 } // namespace
 
 void Physics2D::simulate(Scene&, float stepSeconds) {
@@ -55,7 +61,7 @@ void Physics2D::simulate(Scene&, float stepSeconds) {
             rejoin_.push_back(&collider);
             continue;
         }
-        pushCollider(collider);
+        pushCollider(collider, object.transform());
         const std::size_t components =
             object.components().size() + (entry.bodyObject ? entry.bodyObject->components().size() : 0);
         if (components != collider.componentsSeen_) listenForStays(collider);
@@ -128,15 +134,14 @@ void Physics2D::pushBody(Rigidbody2D& body, const Transform& transform, float st
         world_.setVelocity(id, world_.velocity(id) / (1.0f + stepSeconds * body.linearDamping));
 }
 
-void Physics2D::pushCollider(Collider2D& collider) {
-    const Transform& transform = collider.transform();
+void Physics2D::pushCollider(Collider2D& collider, const Transform& transform) {
     if (collider.ownBody_)
         follow(collider.ownBody_, transform, collider.ownBodySeen_, collider.ownTransformSeen_,
                collider.ownVersion_);
     // The shape follows the transforms from the collider up to its body (whose versions the
     // collider's own one follows) and the collider's fields.
     const Collider2D::FieldKey fields = collider.fieldKey();
-    if (transform.version() == collider.shapeVersion_ && fields == collider.fields_) return;
+    if (transform.version() == collider.shapeVersion_ && sameFields(fields, collider.fields_)) return;
     collider.shapeVersion_ = transform.version();
     collider.fields_ = fields;
     const Affine2 frame = bodyFrame(transform, bodyObjectOf(collider).transform());
