@@ -39,6 +39,7 @@ Physics2D::Physics2D(const SceneSettings& settings) : world_(settings.gravity) {
     pendingBodies_.reserve(kUsualJoins);
     pendingColliders_.reserve(kUsualJoins);
     joining_.reserve(kUsualJoins);
+    pulls_.reserve(kUsualJoins); // and for the bodies a step moves, read back after it
     if (settings.layers.size() > static_cast<std::size_t>(kMaxLayers))
         throw std::invalid_argument("Physics2D: " + std::to_string(settings.layers.size()) +
                                     " layers, at most " + std::to_string(kMaxLayers));
