@@ -10,6 +10,7 @@
 
 #include <box2d/box2d.h>
 
+#include "platform/physics/CallSite.h"
 #include "platform/physics/ContactQueue.h"
 #include "platform/physics/LayerMatrix.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -60,6 +61,7 @@ struct PhysicsWorld::Impl {
     const Collider& collider(ColliderId id, const char* where) const;
 
     static Piece makePiece(std::uint32_t part, std::unique_ptr<b2Shape> shape);
+    static void frame(Piece& piece); // its localBox, from its shape
     void join(const Collider& c, Piece& piece);
     void leave(Piece& piece);
     void joinAll(Collider& c);
@@ -97,15 +99,6 @@ struct PhysicsWorld::Impl {
     BodyId nextBody = 1;
     ColliderId nextCollider = 1;
     double box2dStepMillis = 0.0; // summed over every step, from Box2D's own profile
-};
-
-// Names the call (and the body or collider it is about) in error messages. Cheap to make: the
-// text is built only when an error is thrown.
-struct CallSite {
-    const char* call;
-    const char* kind = nullptr; // "body" or "collider"
-    std::uint32_t id = 0;
-    std::string text() const;
 };
 
 // Argument checks shared by the world's calls; they throw std::invalid_argument naming the call.
