@@ -35,6 +35,7 @@ struct Level {
     PhysicsWorld world{{0.0f, -10.0f}};
     ColliderId map = kNoCollider;
     std::vector<BodyId> bodies;
+    std::vector<ColliderId> boxes; // the bodies' colliders
 };
 
 void buildLevel(Level& level) {
@@ -73,7 +74,8 @@ void buildLevel(Level& level) {
         def.position = {across(random), height(random)};
         def.constraints.freezeRotation = i % 2 == 0;
         const BodyId b = level.world.createBody(def);
-        level.world.addCollider(b, BoxShape{{0.8f, 0.9f}, {0.0f, 0.0f}, 0.0f}, ColliderDef{});
+        level.boxes.push_back(
+            level.world.addCollider(b, BoxShape{{0.8f, 0.9f}, {0.0f, 0.0f}, 0.0f}, ColliderDef{}));
         level.bodies.push_back(b);
     }
 }
@@ -192,6 +194,27 @@ void BM_CircleOverlaps1k(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<long>(centers.size()));
 }
 BENCHMARK(BM_CircleOverlaps1k)->Unit(benchmark::kMillisecond);
+
+// Objects the game scales in play: every box resized before each step, as a growing crowd
+// would be. Counts heap allocations per step: a box takes its new size into the shape it has.
+void BM_StepResizingBoxes(benchmark::State& state) {
+    Level level;
+    buildLevel(level);
+    for (int i = 0; i < 300; ++i)
+        level.world.step(kDt);
+    long stepIndex = 0;
+    const long before = heapAllocations();
+    StepTimer timer{level.world};
+    for (auto _ : state) {
+        const float grow = 1.0f + 0.1f * static_cast<float>(stepIndex++ % 10);
+        for (const ColliderId c : level.boxes)
+            level.world.setColliderShape(c, BoxShape{{0.8f * grow, 0.9f}, {0.0f, 0.0f}, 0.0f});
+        timer.step(level.world);
+    }
+    reportAllocations(state, before);
+    timer.report(state);
+}
+BENCHMARK(BM_StepResizingBoxes);
 
 // A tile broke: its chunk's outline is rebuilt while boxes rest on it.
 void BM_RebuildChunk(benchmark::State& state) {

@@ -98,6 +98,15 @@ private:
         bool trigger;
     };
 
+    // What each step compares with the scene fields, declared first so that they share the
+    // fields' cache lines: the step reads them for every collider in play.
+    Material material_;
+    std::uint64_t shapeVersion_ = 0; // the transform's version when the shape was last looked at
+    FieldKey fields_{};              // and the fields then
+    // The number of components on its object and body object when their Stay callbacks were
+    // looked for (components are only ever added).
+    std::size_t componentsSeen_ = 0;
+
     Rigidbody2D* rigidbody_ = nullptr;
     BodyId ownBody_ = 0;
     Pose2D ownBodySeen_;           // the own body's pose after the last push
@@ -105,13 +114,8 @@ private:
     std::uint64_t ownVersion_ = 0; // the transform's version when ownTransformSeen_ was taken
     ColliderId id_ = kNoCollider;
     ShapeKey key_{};
-    std::uint64_t shapeVersion_ = 0; // the transform's version when the shape was last looked at
-    FieldKey fields_{};              // and the fields then
-    // Whether a behaviour on its object or body object has a Stay callback, and the number of
-    // components there when that was looked at (components are only ever added).
+    // Whether a behaviour on its object or body object has a Stay callback.
     bool hearsStays_ = false;
-    std::size_t componentsSeen_ = 0;
-    Material material_;
     bool pending_ = false;
     std::vector<Touch> touching_;
     std::vector<ColliderId> retired_; // ids it left behind that still have End events to come

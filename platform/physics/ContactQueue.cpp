@@ -84,6 +84,8 @@ void ContactQueue::BeginContact(b2Contact* contact) {
     pair.trigger = trigger;
     pair.stays = wantsStayEvents(contact->GetFixtureA()) || wantsStayEvents(contact->GetFixtureB());
     pairs_.insert(it, pair);
+    ++freshPairs_;
+    stayingPairs_ += pair.stays;
     ContactEvent event = makeEvent(ContactKind::Begin, trigger, key);
     if (!trigger) fillPoints(contact, ids.flipped, event);
     out().push_back(event);
@@ -108,6 +110,7 @@ void ContactQueue::EndContact(b2Contact* contact) {
         return;
     }
     out().push_back(makeEvent(ContactKind::End, it->trigger, key));
+    stayingPairs_ -= it->stays;
     pairs_.erase(it);
 }
 
@@ -123,7 +126,15 @@ void ContactQueue::endStep(b2World& world) {
         for (const Pair& pair : pairs_)
             if (pair.held && pair.contacts == 0)
                 events_.push_back(makeEvent(ContactKind::End, pair.trigger, pair.key));
-        std::erase_if(pairs_, [](const Pair& pair) { return pair.held && pair.contacts == 0; });
+        std::erase_if(pairs_, [this](const Pair& pair) {
+            const bool ends = pair.held && pair.contacts == 0;
+            if (ends) stayingPairs_ -= pair.stays;
+            return ends;
+        });
+    }
+    if (std::exchange(freshPairs_, 0) == 0 && stayingPairs_ == 0) {
+        inStep_ = false;
+        return; // every pair has had its first step and none asks for Stay events
     }
 
     // Solid Stays whose points must be worked out from Box2D's contacts this step.
@@ -182,7 +193,10 @@ void ContactQueue::releaseHeld(ColliderId id) {
         return mine && pair.held && pair.contacts == 0;
     };
     for (const Pair& pair : pairs_)
-        if (released(pair)) pending_.push_back(makeEvent(ContactKind::End, pair.trigger, pair.key));
+        if (released(pair)) {
+            pending_.push_back(makeEvent(ContactKind::End, pair.trigger, pair.key));
+            stayingPairs_ -= pair.stays;
+        }
     std::erase_if(pairs_, released);
 }
 
@@ -191,7 +205,9 @@ void ContactQueue::restay(ColliderId id, const std::function<bool(ColliderId)>& 
         const auto a = static_cast<ColliderId>(pair.key >> 32);
         const auto b = static_cast<ColliderId>(pair.key & 0xFFFFFFFFu);
         if (a != id && b != id) continue;
+        stayingPairs_ -= pair.stays;
         pair.stays = wantsStays(a) || wantsStays(b);
+        stayingPairs_ += pair.stays;
         pair.asleepPoints = false;
     }
 }

@@ -71,6 +71,10 @@ private:
     bool inStep_ = false;
     bool holding_ = false;
     bool anyHeld_ = false; // a pair was held since the last endStep
+    // What lets endStep pass over the pairs of a settled crowd without a look at each: pairs made
+    // since the last endStep (some may have ended again), and pairs with `stays` set.
+    std::size_t freshPairs_ = 0;
+    std::size_t stayingPairs_ = 0;
 };
 
 } // namespace hex

@@ -39,6 +39,7 @@ Physics2D::Physics2D(const SceneSettings& settings) : world_(settings.gravity) {
     pendingBodies_.reserve(kUsualJoins);
     pendingColliders_.reserve(kUsualJoins);
     joining_.reserve(kUsualJoins);
+    pulls_.reserve(kUsualJoins); // and for the bodies a step moves, read back after it
     if (settings.layers.size() > static_cast<std::size_t>(kMaxLayers))
         throw std::invalid_argument("Physics2D: " + std::to_string(settings.layers.size()) +
                                     " layers, at most " + std::to_string(kMaxLayers));
@@ -115,14 +116,15 @@ void Physics2D::bodyDestroyed(Rigidbody2D& body) {
     // pairs; one that lives on (moved out from under the body) looks for another body.
     for (Collider2D* collider : std::vector<Collider2D*>(body.colliders_)) {
         if (collider->gameObject().isDestroyed()) {
-            std::erase(colliders_, collider);
+            std::erase_if(colliders_, [&](const ColliderEntry& e) { return e.collider == collider; });
             std::erase(liveShapes_, collider);
             continue;
         }
         removeFromWorld(*collider);
         if (collider->isActiveAndEnabled()) pend(*collider);
     }
-    std::erase(bodies_, &body);
+    std::erase_if(bodies_, [&](const BodyEntry& e) { return e.body == &body; });
+    if (std::exchange(body.moved_, false)) std::erase(pulls_, &body);
     bodyOwners_.erase(body.body_);
     world_.destroyBody(body.body_);
     body.body_ = 0;
@@ -168,7 +170,7 @@ void Physics2D::colliderDestroyed(Collider2D& collider) {
     std::erase_if(retired_, [&](const Retired& r) { return r.owner == &collider; });
     collider.retired_.clear();
     std::erase(pendingColliders_, &collider);
-    std::erase(colliders_, &collider);
+    std::erase_if(colliders_, [&](const ColliderEntry& e) { return e.collider == &collider; });
     std::erase(liveShapes_, &collider);
     if (collider.id_ && world_.hasCollider(collider.id_)) world_.destroyCollider(collider.id_);
     collider.id_ = kNoCollider;
@@ -188,7 +190,7 @@ void Physics2D::rebuildBody(Rigidbody2D& body) {
     for (Collider2D* collider : shapes)
         removeFromWorld(*collider);
     body.velocity = world_.velocity(body.body_);
-    std::erase(bodies_, &body);
+    std::erase_if(bodies_, [&](const BodyEntry& e) { return e.body == &body; });
     bodyOwners_.erase(body.body_);
     world_.destroyBody(body.body_);
     body.body_ = 0;
@@ -263,7 +265,7 @@ void Physics2D::createBody(Rigidbody2D& body) {
     body.appliedGravityScale_ = body.gravityScale;
     body.appliedConstraints_ = def.constraints;
     body.appliedVelocity_ = body.velocity;
-    bodies_.push_back(&body);
+    bodies_.push_back({&body, &body.gameObject()});
     takeOverColliders(body);
 }
 
@@ -313,7 +315,9 @@ void Physics2D::addToWorld(Collider2D& collider) {
     collider.material_ = {def.layer, def.isTrigger, def.friction, def.restitution, def.reportOnly};
     owners_[collider.id_] = &collider;
     ++joins_;
-    colliders_.push_back(&collider);
+    GameObject* bodyObject = body ? &body->gameObject() : nullptr;
+    colliders_.push_back(
+        {&collider, &collider.gameObject(), bodyObject == &collider.gameObject() ? nullptr : bodyObject});
     if (collider.hasLiveShape()) liveShapes_.push_back(&collider);
     if (body) body->colliders_.push_back(&collider);
     collider.shapeReplaced(world_, collider.id_, frame);
@@ -330,7 +334,7 @@ void Physics2D::removeFromWorld(Collider2D& collider) {
     collider.ownBody_ = 0;
     if (collider.rigidbody_) std::erase(collider.rigidbody_->colliders_, &collider);
     collider.rigidbody_ = nullptr;
-    std::erase(colliders_, &collider);
+    std::erase_if(colliders_, [&](const ColliderEntry& e) { return e.collider == &collider; });
     std::erase(liveShapes_, &collider);
 }
 

@@ -105,8 +105,8 @@ private:
     const GameObject& bodyObjectOf(const Collider2D& collider) const;
 
     // --- stepping
-    void pushBody(Rigidbody2D& body, float stepSeconds);
-    void pushCollider(Collider2D& collider);
+    void pushBody(Rigidbody2D& body, const Transform& transform, float stepSeconds);
+    void pushCollider(Collider2D& collider, const Transform& transform);
     void pullBody(Rigidbody2D& body);
     // Teleports `body` to the transform's pose if the transform moved since `versionSeen`.
     void follow(BodyId body, const Transform& transform, Pose2D& bodySeen, Pose2D& transformSeen,
@@ -121,13 +121,34 @@ private:
     glm::vec2 velocityOf(const Collider2D& collider) const;
     void expireRetired();
 
+    // What the step reads first of each joined body and collider, side by side for the whole
+    // crowd: a pooled copy waiting inactive is passed over on its object's flag alone, without a
+    // look at its components.
+    struct BodyEntry {
+        Rigidbody2D* body;
+        GameObject* object; // the body's
+    };
+    struct ColliderEntry {
+        Collider2D* collider;
+        GameObject* object;     // the collider's
+        GameObject* bodyObject; // its Rigidbody2D's, when that is another object; else nullptr
+    };
+
+    // Marks the body to be read back after the next step even if the world does not report it
+    // moved (a velocity set on a sleeping body, which the world may keep only in part).
+    void pullAfterStep(Rigidbody2D& body);
+
     // Declared first: destroyed last, after the tables that name its ids.
     PhysicsWorld world_;
-    std::vector<Rigidbody2D*> bodies_;                    // joined, in join order
+    // Joined, in join order, which is the order of their ids: the world's own ids only grow.
+    std::vector<BodyEntry> bodies_;
     std::unordered_map<BodyId, Rigidbody2D*> bodyOwners_; // of the joined bodies
-    std::vector<Collider2D*> colliders_;                  // joined, in join order
-    std::vector<Collider2D*> liveShapes_;                 // joined colliders with hasLiveShape()
-    std::vector<Rigidbody2D*> pendingBodies_;             // became active, not joined yet
+    std::vector<ColliderEntry> colliders_;                // joined, in join order
+    std::vector<Rigidbody2D*> pulls_;         // to read back after the step, see Rigidbody2D::moved_
+    std::vector<Rigidbody2D*> retyped_;       // the step's bodies with a new body type, kept for its room
+    std::vector<Collider2D*> rejoin_;         // the step's colliders with a new material, likewise
+    std::vector<Collider2D*> liveShapes_;     // joined colliders with hasLiveShape()
+    std::vector<Rigidbody2D*> pendingBodies_; // became active, not joined yet
     std::vector<Collider2D*> pendingColliders_;
     std::vector<Collider2D*> joining_;                   // joinPending's batch, kept for its room
     std::unordered_map<ColliderId, Collider2D*> owners_; // current and retired ids

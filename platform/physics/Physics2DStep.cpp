@@ -21,39 +21,52 @@ bool sameShape(const std::array<float, 6>& a, const std::array<float, 6>& b) {
     return true;
 }
 
-// isActiveAndEnabled() for what has joined the world: a joined component's object is alive, and a
-// destroyed one has left the lists. Inlined: the step asks it of every body and collider.
-bool inPlay(const Component& component) {
-    return component.gameObject().activeInHierarchy();
+// The fields as they stand against those last seen, element by element: compared as one array
+// through memory, the values just returned in registers wait on their own stores.
+bool sameFields(const std::array<float, 4>& a, const std::array<float, 4>& b) {
+    return (a[0] == b[0]) & (a[1] == b[1]) & (a[2] == b[2]) & (a[3] == b[3]);
 }
 
 } // namespace
 
 void Physics2D::simulate(Scene&, float stepSeconds) {
     joinPending();
-    // A new body type rebuilds the body, which reorders the list: do those first.
-    std::vector<Rigidbody2D*> retyped;
-    for (Rigidbody2D* body : bodies_)
-        if (body->bodyType != body->appliedType_ && body->isActiveAndEnabled()) retyped.push_back(body);
-    for (Rigidbody2D* body : retyped)
-        rebuildBody(*body);
-
-    for (Rigidbody2D* body : bodies_)
-        if (inPlay(*body)) pushBody(*body, stepSeconds);
-
-    std::vector<Collider2D*> rejoin;
-    for (Collider2D* collider : colliders_) {
-        if (!inPlay(*collider)) continue;
-        const Collider2D::Material now{collider->gameObject().layer(), collider->isTrigger,
-                                       collider->friction, collider->bounciness, collider->reportOnly};
-        if (now != collider->material_) {
-            rejoin.push_back(collider);
+    // Joined bodies and colliders are read through flat lists in join order. One whose object is
+    // inactive is passed over on the object's flag; the rest cost a version compare and a compare
+    // of the fields code may write.
+    retyped_.clear();
+    for (const BodyEntry& entry : bodies_) {
+        if (!entry.object->activeInHierarchy()) continue;
+        Rigidbody2D& body = *entry.body;
+        // A new body type rebuilds the body, which reorders the list: those wait for the pass to end.
+        if (body.bodyType != body.appliedType_) {
+            retyped_.push_back(&body);
             continue;
         }
-        pushCollider(*collider);
-        listenForStays(*collider);
+        pushBody(body, entry.object->transform(), stepSeconds);
     }
-    for (Collider2D* collider : rejoin) {
+    for (Rigidbody2D* body : retyped_) {
+        rebuildBody(*body);
+        pushBody(*body, body->transform(), stepSeconds);
+    }
+
+    rejoin_.clear();
+    for (const ColliderEntry& entry : colliders_) {
+        const GameObject& object = *entry.object;
+        if (!object.activeInHierarchy()) continue;
+        Collider2D& collider = *entry.collider;
+        const Collider2D::Material now{object.layer(), collider.isTrigger, collider.friction,
+                                       collider.bounciness, collider.reportOnly};
+        if (now != collider.material_) {
+            rejoin_.push_back(&collider);
+            continue;
+        }
+        pushCollider(collider, object.transform());
+        const std::size_t components =
+            object.components().size() + (entry.bodyObject ? entry.bodyObject->components().size() : 0);
+        if (components != collider.componentsSeen_) listenForStays(collider);
+    }
+    for (Collider2D* collider : rejoin_) {
         removeFromWorld(*collider);
         pend(*collider);
     }
@@ -64,12 +77,28 @@ void Physics2D::simulate(Scene&, float stepSeconds) {
     ++steps_;
     world_.step(stepSeconds);
 
-    // Only what the step may have moved comes back: a sleeping crowd costs a flag each.
+    // Only what the step may have moved comes back: a sleeping crowd costs nothing here. The
+    // world lists them by id, which is the bodies' join order; those marked between the steps
+    // are merged in, so that a body below another body is always read back after it.
+    const bool marked = !pulls_.empty();
     for (const BodyId id : world_.movedBodies())
-        if (const auto owner = bodyOwners_.find(id); owner != bodyOwners_.end()) owner->second->moved_ = true;
-    for (Rigidbody2D* body : bodies_)
-        if (std::exchange(body->moved_, false) && body->appliedType_ != BodyType2D::Static && inPlay(*body))
+        if (const auto owner = bodyOwners_.find(id); owner != bodyOwners_.end()) {
+            Rigidbody2D& body = *owner->second;
+            if (!std::exchange(body.moved_, true)) pulls_.push_back(&body);
+        }
+    if (marked)
+        std::sort(pulls_.begin(), pulls_.end(),
+                  [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->body_ < b->body_; });
+    for (Rigidbody2D* body : pulls_) {
+        body->moved_ = false;
+        if (body->appliedType_ != BodyType2D::Static && body->gameObject().activeInHierarchy())
             pullBody(*body);
+    }
+    pulls_.clear();
+}
+
+void Physics2D::pullAfterStep(Rigidbody2D& body) {
+    if (!std::exchange(body.moved_, true)) pulls_.push_back(&body);
 }
 
 void Physics2D::follow(BodyId body, const Transform& transform, Pose2D& bodySeen, Pose2D& transformSeen,
@@ -82,9 +111,9 @@ void Physics2D::follow(BodyId body, const Transform& transform, Pose2D& bodySeen
     bodySeen = transformSeen = now;
 }
 
-void Physics2D::pushBody(Rigidbody2D& body, float stepSeconds) {
+void Physics2D::pushBody(Rigidbody2D& body, const Transform& transform, float stepSeconds) {
     const BodyId id = body.body_;
-    follow(id, body.transform(), body.bodySeen_, body.transformSeen_, body.transformVersion_);
+    follow(id, transform, body.bodySeen_, body.transformSeen_, body.transformVersion_);
     // A body the step does not move (static, or asleep) is drawn where it stands.
     body.stepFrom_ = body.stepTo_ = body.transformSeen_;
     if (body.gravityScale != body.appliedGravityScale_) {
@@ -99,21 +128,20 @@ void Physics2D::pushBody(Rigidbody2D& body, float stepSeconds) {
     if (body.velocity != body.appliedVelocity_) {
         world_.setVelocity(id, body.velocity);
         body.appliedVelocity_ = body.velocity;
-        body.moved_ = true; // the velocity read back may differ (a frozen axis) even if it stays asleep
+        pullAfterStep(body); // the velocity read back may differ (a frozen axis) even if it stays asleep
     }
     if (body.linearDamping > 0.0f && body.appliedType_ == BodyType2D::Dynamic)
         world_.setVelocity(id, world_.velocity(id) / (1.0f + stepSeconds * body.linearDamping));
 }
 
-void Physics2D::pushCollider(Collider2D& collider) {
-    const Transform& transform = collider.transform();
+void Physics2D::pushCollider(Collider2D& collider, const Transform& transform) {
     if (collider.ownBody_)
         follow(collider.ownBody_, transform, collider.ownBodySeen_, collider.ownTransformSeen_,
                collider.ownVersion_);
     // The shape follows the transforms from the collider up to its body (whose versions the
     // collider's own one follows) and the collider's fields.
     const Collider2D::FieldKey fields = collider.fieldKey();
-    if (transform.version() == collider.shapeVersion_ && fields == collider.fields_) return;
+    if (transform.version() == collider.shapeVersion_ && sameFields(fields, collider.fields_)) return;
     collider.shapeVersion_ = transform.version();
     collider.fields_ = fields;
     const Affine2 frame = bodyFrame(transform, bodyObjectOf(collider).transform());

@@ -32,6 +32,8 @@ template <class Map> auto& lookup(Map& map, std::uint32_t id, const char* where,
 std::string CallSite::text() const {
     std::string out = std::string("PhysicsWorld::") + call;
     if (kind) out += std::string("(") + kind + " " + std::to_string(id) + ")";
+    if (part >= 0) out += " part " + std::to_string(part);
+    if (loop >= 0) out += " loop " + std::to_string(loop);
     return out;
 }
 
@@ -83,16 +85,21 @@ b2Filter PhysicsWorld::Impl::filterFor(int layer) const {
 PhysicsWorld::Impl::Piece PhysicsWorld::Impl::makePiece(std::uint32_t part, std::unique_ptr<b2Shape> shape) {
     Piece piece;
     piece.part = part;
+    piece.shape = std::move(shape);
+    frame(piece);
+    return piece;
+}
+
+void PhysicsWorld::Impl::frame(Piece& piece) {
+    const b2Shape& shape = *piece.shape;
     b2Transform identity;
     identity.SetIdentity();
-    shape->ComputeAABB(&piece.localBox, identity, 0);
-    for (int32 child = 1; child < shape->GetChildCount(); ++child) {
+    shape.ComputeAABB(&piece.localBox, identity, 0);
+    for (int32 child = 1; child < shape.GetChildCount(); ++child) {
         b2AABB box;
-        shape->ComputeAABB(&box, identity, child);
+        shape.ComputeAABB(&box, identity, child);
         piece.localBox.Combine(box);
     }
-    piece.shape = std::move(shape);
-    return piece;
 }
 
 void PhysicsWorld::Impl::join(const Collider& c, Piece& piece) {
@@ -285,14 +292,16 @@ void PhysicsWorld::step(float dt) {
     w.box2dStepMillis += w.world.GetProfile().step;
     w.finishStep();
     w.contacts.endStep(w.world);
-    // Awake now, or fallen asleep during the step (after its last move).
+    // Awake now, or fallen asleep during the step (after its last move). The bodies that were
+    // awake before are a part of the movers in the same order, so one walk lists both by id.
     w.moved.clear();
-    for (b2Body* body : w.movers)
-        if (body->IsAwake() && body->IsEnabled())
+    auto before = w.awakeBefore.begin();
+    for (b2Body* body : w.movers) {
+        const bool wasAwake = before != w.awakeBefore.end() && *before == body;
+        if (wasAwake) ++before;
+        if (wasAwake || (body->IsAwake() && body->IsEnabled()))
             w.moved.push_back(static_cast<BodyId>(body->GetUserData().pointer));
-    for (b2Body* body : w.awakeBefore)
-        if (!body->IsAwake() || !body->IsEnabled())
-            w.moved.push_back(static_cast<BodyId>(body->GetUserData().pointer));
+    }
 }
 
 std::span<const BodyId> PhysicsWorld::movedBodies() const {

@@ -127,7 +127,7 @@ public:
     // part (see BodyType).
     std::span<const ContactEvent> events() const;
     // The dynamic and kinematic bodies the last step may have moved: enabled and awake when it
-    // began or when it ended (a body asleep throughout stays where it was). In no fixed order,
+    // began or when it ended (a body asleep throughout stays where it was). By increasing id,
     // valid until the next step.
     std::span<const BodyId> movedBodies() const;
 

@@ -120,6 +120,9 @@ void PhysicsWorld::setTransform(BodyId id, glm::vec2 position, float angle) {
     b.held = position;
     for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext())
         w.wakeAround(f);
+    // Only outlines on static bodies have solid areas; the crowd teleported by the game (enemies
+    // and bullets moved by their transforms) is dynamic and skips the lookups.
+    if (b.body->GetType() != b2_staticBody) return;
     for (ColliderId c : b.colliders) {
         Impl::Collider& collider = w.colliders.at(c);
         if (collider.areaProxy >= 0) w.refreshArea(collider);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/physics/FixtureTag.h"
@@ -24,15 +25,24 @@ void checkMaterial(const ColliderDef& def, const CallSite& where) {
 
 // The shape's pieces: one for a box, circle or chain; none for an outline, which gets its loops
 // part by part.
-std::vector<PhysicsWorld::Impl::Piece> buildPieces(const ColliderShape& shape, const std::string& where) {
+std::vector<PhysicsWorld::Impl::Piece> buildPieces(const ColliderShape& shape, const CallSite& where) {
     std::vector<PhysicsWorld::Impl::Piece> pieces;
     std::unique_ptr<b2Shape> built;
-    if (const auto* box = std::get_if<BoxShape>(&shape)) built = buildBox(*box, where);
-    if (const auto* circle = std::get_if<CircleShape>(&shape)) built = buildCircle(*circle, where);
+    if (const auto* box = std::get_if<BoxShape>(&shape))
+        built = std::make_unique<b2PolygonShape>(buildBox(*box, where));
+    if (const auto* circle = std::get_if<CircleShape>(&shape))
+        built = std::make_unique<b2CircleShape>(buildCircle(*circle, where));
     if (const auto* chain = std::get_if<ChainShape>(&shape))
         built = buildChain(chain->vertices, chain->loop, where);
     if (built) pieces.push_back(PhysicsWorld::Impl::makePiece(0, std::move(built)));
     return pieces;
+}
+
+// The Box2D shape type a box or circle becomes; e_typeCount for the others.
+b2Shape::Type shapeKind(const ColliderShape& shape) {
+    if (std::holds_alternative<BoxShape>(shape)) return b2Shape::e_polygon;
+    if (std::holds_alternative<CircleShape>(shape)) return b2Shape::e_circle;
+    return b2Shape::e_typeCount;
 }
 
 const SolidTest* solidTestOf(const ColliderShape& shape) {
@@ -61,11 +71,11 @@ ColliderId PhysicsWorld::addCollider(BodyId bodyId, const ColliderShape& shape, 
     Impl& w = *impl_;
     Impl::Body& b = w.body(bodyId, "addCollider");
     const CallSite where{"addCollider", "body", bodyId};
-    LayerMatrix::checkLayer(def.layer, where.text().c_str());
+    if (def.layer < 0 || def.layer >= kMaxLayers) LayerMatrix::checkLayer(def.layer, where.text().c_str());
     checkMaterial(def, where);
     if (def.id != kNoCollider && w.colliders.contains(def.id))
         reject(where, "collider id " + std::to_string(def.id) + " is already in use");
-    std::vector<Impl::Piece> pieces = buildPieces(shape, where.text());
+    std::vector<Impl::Piece> pieces = buildPieces(shape, where);
     checkSolidTestBody(shape, *b.body, where);
 
     ColliderId id = def.id;
@@ -143,7 +153,19 @@ void PhysicsWorld::setColliderShape(ColliderId id, const ColliderShape& shape) {
     Impl& w = *impl_;
     Impl::Collider& c = w.collider(id, "setColliderShape");
     const CallSite where{"setColliderShape", "collider", id};
-    std::vector<Impl::Piece> pieces = buildPieces(shape, where.text());
+    // A box or circle resized in play (an object the game scales) takes its new size into the
+    // shape it has: no piece is made for it.
+    const bool reshape =
+        c.pieces.size() == 1 && !c.outline && shapeKind(shape) == c.pieces.front().shape->GetType();
+    std::optional<b2PolygonShape> box;
+    std::optional<b2CircleShape> circle;
+    std::vector<Impl::Piece> pieces;
+    if (reshape && std::holds_alternative<BoxShape>(shape))
+        box = buildBox(std::get<BoxShape>(shape), where);
+    else if (reshape)
+        circle = buildCircle(std::get<CircleShape>(shape), where);
+    else
+        pieces = buildPieces(shape, where);
     checkSolidTestBody(shape, *w.bodies.at(c.body).body, where);
 
     if (c.def.enabled) {
@@ -151,7 +173,16 @@ void PhysicsWorld::setColliderShape(ColliderId id, const ColliderShape& shape) {
         w.leaveAll(c);
         w.contacts.setHolding(false);
     }
-    setShape(c, shape, std::move(pieces));
+    if (reshape) {
+        Impl::Piece& piece = c.pieces.front();
+        if (box)
+            *static_cast<b2PolygonShape*>(piece.shape.get()) = *box;
+        else
+            *static_cast<b2CircleShape*>(piece.shape.get()) = *circle;
+        Impl::frame(piece);
+    } else {
+        setShape(c, shape, std::move(pieces));
+    }
     w.refreshArea(c);
     if (c.def.enabled) w.joinAll(c);
 }
@@ -163,10 +194,12 @@ void replacePart(PhysicsWorld::Impl& w, PhysicsWorld::Impl::Collider& c, std::ui
                  const OutlineLoops& loops, const CallSite& where) {
     std::vector<PhysicsWorld::Impl::Piece> pieces;
     pieces.reserve(loops.size());
-    for (std::size_t i = 0; i < loops.size(); ++i)
-        pieces.push_back(PhysicsWorld::Impl::makePiece(
-            part, buildChain(loops[i], true,
-                             where.text() + " part " + std::to_string(part) + " loop " + std::to_string(i))));
+    CallSite loopSite = where;
+    loopSite.part = part;
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        loopSite.loop = static_cast<std::int64_t>(i);
+        pieces.push_back(PhysicsWorld::Impl::makePiece(part, buildChain(loops[i], true, loopSite)));
+    }
 
     auto byPart = [](const PhysicsWorld::Impl::Piece& piece, std::uint32_t key) { return piece.part < key; };
     auto first = std::lower_bound(c.pieces.begin(), c.pieces.end(), part, byPart);

@@ -51,7 +51,8 @@ void Rigidbody2D::setVelocity(glm::vec2 v) {
     if (const BodyId id = liveBody()) {
         Physics2D::of(scene()).world().setVelocity(id, v);
         appliedVelocity_ = v;
-        moved_ = true; // read back after the step, as the world keeps it (a frozen axis stays 0)
+        // Read back after the step, as the world keeps it (a frozen axis stays 0).
+        Physics2D::of(scene()).pullAfterStep(*this);
     }
 }
 

@@ -88,17 +88,19 @@ private:
     // The body in the world, joining what is pending first; 0 while this body is inactive.
     BodyId liveBody();
 
-    BodyId body_ = 0;
-    Pose2D bodySeen_;                    // the body's pose after the last push or pull
-    Pose2D transformSeen_;               // the transform's pose at that time
-    std::uint64_t transformVersion_ = 0; // the transform's version when transformSeen_ was taken
-    bool moved_ = false;                 // the last step may have moved the body: pull it
-    Pose2D stepFrom_, stepTo_;           // the transform's pose before and after the last step
-    // What the world was last told, to see fields changed by code.
+    // What the world was last told, to see fields changed by code; declared first so that they
+    // share the fields' cache lines: the step compares them for every body in play.
     BodyType2D appliedType_ = BodyType2D::Dynamic;
     float appliedGravityScale_ = 1.0f;
     BodyConstraints appliedConstraints_;
     glm::vec2 appliedVelocity_{0.0f};
+    std::uint64_t transformVersion_ = 0; // the transform's version when transformSeen_ was taken
+
+    BodyId body_ = 0;
+    Pose2D bodySeen_;          // the body's pose after the last push or pull
+    Pose2D transformSeen_;     // the transform's pose at that time
+    bool moved_ = false;       // listed to be read back after the next step
+    Pose2D stepFrom_, stepTo_; // the transform's pose before and after the last step
     float joinedArea_ = 0.0f;  // of the colliders that have joined, for their density
     float joiningArea_ = 0.0f; // of those joining in the current batch
     bool pending_ = false;

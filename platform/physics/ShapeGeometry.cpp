@@ -17,8 +17,8 @@ bool inWorld(glm::vec2 v) {
     return finite(v) && std::abs(v.x) <= kWorldExtent && std::abs(v.y) <= kWorldExtent;
 }
 
-[[noreturn]] void reject(const std::string& where, const std::string& what) {
-    throw std::invalid_argument(where + ": " + what);
+[[noreturn]] void reject(const CallSite& where, const std::string& what) {
+    throw std::invalid_argument(where.text() + ": " + what);
 }
 
 std::string str(glm::vec2 v) {
@@ -27,7 +27,7 @@ std::string str(glm::vec2 v) {
 
 } // namespace
 
-std::unique_ptr<b2Shape> buildBox(const BoxShape& box, const std::string& where) {
+b2PolygonShape buildBox(const BoxShape& box, const CallSite& where) {
     if (!finite(box.size) || !finite(box.offset) || !std::isfinite(box.angle))
         reject(where, "box has a non-finite size, offset or angle");
     if (!inWorld(box.size) || !inWorld(box.offset))
@@ -36,12 +36,12 @@ std::unique_ptr<b2Shape> buildBox(const BoxShape& box, const std::string& where)
     if (box.size.x < b2_linearSlop || box.size.y < b2_linearSlop)
         reject(where,
                "box size " + str(box.size) + " has a side shorter than " + std::to_string(b2_linearSlop));
-    auto shape = std::make_unique<b2PolygonShape>();
-    shape->SetAsBox(0.5f * box.size.x, 0.5f * box.size.y, toB2(box.offset), box.angle);
+    b2PolygonShape shape;
+    shape.SetAsBox(0.5f * box.size.x, 0.5f * box.size.y, toB2(box.offset), box.angle);
     return shape;
 }
 
-std::unique_ptr<b2Shape> buildCircle(const CircleShape& circle, const std::string& where) {
+b2CircleShape buildCircle(const CircleShape& circle, const CallSite& where) {
     if (!std::isfinite(circle.radius) || !finite(circle.offset))
         reject(where, "circle has a non-finite radius or offset");
     if (circle.radius > kWorldExtent || !inWorld(circle.offset))
@@ -49,14 +49,13 @@ std::unique_ptr<b2Shape> buildCircle(const CircleShape& circle, const std::strin
                           " is outside the world");
     if (circle.radius <= 0.0f)
         reject(where, "circle radius " + std::to_string(circle.radius) + " is not > 0");
-    auto shape = std::make_unique<b2CircleShape>();
-    shape->m_radius = circle.radius;
-    shape->m_p = toB2(circle.offset);
+    b2CircleShape shape;
+    shape.m_radius = circle.radius;
+    shape.m_p = toB2(circle.offset);
     return shape;
 }
 
-std::unique_ptr<b2Shape> buildChain(std::span<const glm::vec2> vertices, bool loop,
-                                    const std::string& where) {
+std::unique_ptr<b2Shape> buildChain(std::span<const glm::vec2> vertices, bool loop, const CallSite& where) {
     const std::size_t count = vertices.size();
     const std::size_t least = loop ? 3 : 2;
     if (count < least)

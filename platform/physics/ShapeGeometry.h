@@ -9,16 +9,19 @@
 #include <box2d/box2d.h>
 #include <glm/vec2.hpp>
 
+#include "platform/physics/CallSite.h"
 #include "platform/physics/PhysicsTypes.h"
 
 namespace hex {
 
-// Build the Box2D shape of a collider. Throw std::invalid_argument, starting with `where`, for a
-// shape Box2D would assert on: a non-finite number, a box side or a chain edge shorter than
+// Build the Box2D shape of a collider. Throw std::invalid_argument, starting with `where`'s text, for
+// a shape Box2D would assert on: a non-finite number, a box side or a chain edge shorter than
 // b2_linearSlop (0.005), a radius <= 0, too few chain vertices, a loop that repeats its first vertex.
-std::unique_ptr<b2Shape> buildBox(const BoxShape& box, const std::string& where);
-std::unique_ptr<b2Shape> buildCircle(const CircleShape& circle, const std::string& where);
-std::unique_ptr<b2Shape> buildChain(std::span<const glm::vec2> vertices, bool loop, const std::string& where);
+// Boxes and circles come by value, so that a collider resized in play can take the new one into
+// the shape it has.
+b2PolygonShape buildBox(const BoxShape& box, const CallSite& where);
+b2CircleShape buildCircle(const CircleShape& circle, const CallSite& where);
+std::unique_ptr<b2Shape> buildChain(std::span<const glm::vec2> vertices, bool loop, const CallSite& where);
 
 inline b2Vec2 toB2(glm::vec2 v) {
     return {v.x, v.y};

@@ -10,6 +10,7 @@
 
 #include <box2d/box2d.h>
 
+#include "platform/physics/CallSite.h"
 #include "platform/physics/ContactQueue.h"
 #include "platform/physics/LayerMatrix.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -60,6 +61,7 @@ struct PhysicsWorld::Impl {
     const Collider& collider(ColliderId id, const char* where) const;
 
     static Piece makePiece(std::uint32_t part, std::unique_ptr<b2Shape> shape);
+    static void frame(Piece& piece); // its localBox, from its shape
     void join(const Collider& c, Piece& piece);
     void leave(Piece& piece);
     void joinAll(Collider& c);
@@ -91,21 +93,12 @@ struct PhysicsWorld::Impl {
     std::unordered_map<ColliderId, Collider> colliders;
     std::vector<BodyId> stepQueue;    // bodies with a move or force for the next step, in call order
     std::vector<BodyId> frozen;       // bodies with a frozen axis, in the order they got it
-    std::vector<b2Body*> movers;      // the dynamic and kinematic bodies
+    std::vector<b2Body*> movers;      // the dynamic and kinematic bodies, by increasing id
     std::vector<b2Body*> awakeBefore; // movers awake at the start of the step under way
     std::vector<BodyId> moved;        // what movedBodies() reports
     BodyId nextBody = 1;
     ColliderId nextCollider = 1;
     double box2dStepMillis = 0.0; // summed over every step, from Box2D's own profile
-};
-
-// Names the call (and the body or collider it is about) in error messages. Cheap to make: the
-// text is built only when an error is thrown.
-struct CallSite {
-    const char* call;
-    const char* kind = nullptr; // "body" or "collider"
-    std::uint32_t id = 0;
-    std::string text() const;
 };
 
 // Argument checks shared by the world's calls; they throw std::invalid_argument naming the call.

@@ -96,6 +96,29 @@ TEST(BodySync, PullingAPoseKeepsZAndTheMirror) {
     EXPECT_NEAR(box.transform().right().x, -1.0f, 1e-5f) << "still mirrored";
 }
 
+// Read back in the wrong order, the parent's pose would carry the child off its own body. The
+// child's velocity is set first, so it waits first among the bodies marked for reading back.
+TEST(BodySync, ABodyBelowAMovingBodyEndsWhereItsOwnBodyIs) {
+    PhysicsScene t({0.0f, 0.0f});
+    GameObject& carrier = t.object("carrier");
+    carrier.setLayer(3); // Enemy: carrier and rider do not collide
+    Rigidbody2D& carrierBody = t.body(carrier, BodyType2D::Dynamic, 0.0f);
+    t.box(carrier);
+    GameObject& rider = t.object("rider", {0.0f, 2.0f}, &carrier.transform());
+    rider.setLayer(3);
+    Rigidbody2D& riderBody = t.body(rider, BodyType2D::Dynamic, 0.0f);
+    t.box(rider);
+    t.awaken(carrier);
+    t.steps(1);
+    riderBody.setVelocity({0.0f, 1.0f});
+    carrierBody.setVelocity({2.0f, 0.0f});
+    t.steps(5);
+    EXPECT_NEAR(t.at(carrier).x, 0.2f, 1e-4f);
+    EXPECT_NEAR(t.at(rider).x, 0.0f, 1e-5f) << "the rider's own body does not move across";
+    EXPECT_NEAR(t.at(rider).y, 2.1f, 1e-4f);
+    EXPECT_NEAR(riderBody.position().x, 0.0f, 1e-5f);
+}
+
 TEST(BodySync, ATurningBodyTurnsItsTransformAboutZ) {
     PhysicsScene t({0.0f, 0.0f});
     GameObject& wheel = t.object("wheel");

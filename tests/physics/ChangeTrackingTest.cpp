@@ -1,7 +1,9 @@
 // What lets the physics step skip what did not change: a transform's version moves with every
 // write to it or to an ancestor (and with nothing else), and a pair's Stay events come only while
 // one of its colliders asks for them, with the points of a pair asleep on the floor kept exact.
+#include <algorithm>
 #include <functional>
+#include <span>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -176,6 +178,30 @@ TEST(StayRequest, APairAsleepOnTheFloorKeepsTheStayPointsItHadWhenItFellAsleep) 
         EXPECT_EQ(stay.normal, awake.normal);
     }
     EXPECT_TRUE(rest.world.movedBodies().empty()) << "asleep: the step moved nothing";
+}
+
+// The scene reads the moved bodies back in this order, the order they joined in, so that a body
+// below another body is read after it. The step where the resting box falls asleep lists it with
+// the awake ones, not after them.
+TEST(MovedBodies, ComeByIncreasingIdAlsoWhenOneFallsAsleepDuringTheStep) {
+    RestingBox rest(false, false);
+    BodyDef flyerDef;
+    flyerDef.position = {10.0f, 5.0f};
+    flyerDef.gravityScale = 0.0f;
+    const BodyId flyer = rest.world.createBody(flyerDef);
+    rest.world.addCollider(flyer, CircleShape{0.5f, {0.0f, 0.0f}}, ColliderDef{});
+    bool listedTheBox = false;
+    bool boxFellAsleep = false;
+    for (int i = 0; i < 200 && !boxFellAsleep; ++i) {
+        rest.world.setVelocity(flyer, {0.0f, i % 2 == 0 ? 1.0f : -1.0f}); // kept awake
+        rest.world.step(kDt);
+        const std::span<const BodyId> moved = rest.world.movedBodies();
+        ASSERT_TRUE(std::is_sorted(moved.begin(), moved.end())) << "step " << i;
+        const bool listsTheBox = std::find(moved.begin(), moved.end(), rest.box) != moved.end();
+        boxFellAsleep = listedTheBox && !listsTheBox;
+        listedTheBox = listsTheBox;
+    }
+    EXPECT_TRUE(boxFellAsleep) << "the box should have gone to sleep on the floor";
 }
 
 } // namespace
