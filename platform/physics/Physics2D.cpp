@@ -234,7 +234,8 @@ void Physics2D::joinPending() {
         collider->rigidbody_ = bodyFor(*collider);
         if (Rigidbody2D* body = collider->rigidbody_) {
             joinBody(*body);
-            body->joiningArea_ += collider->areaIn(bodyFrame(collider->transform(), body->transform()));
+            if (!collider->reportOnly)
+                body->joiningArea_ += collider->areaIn(bodyFrame(collider->transform(), body->transform()));
         }
         joining.push_back(collider);
     }
@@ -305,8 +306,11 @@ void Physics2D::addToWorld(Collider2D& collider) {
     listenForStays(collider);
     def.stayEvents = collider.hearsStays_;
     if (body && body->bodyType == BodyType2D::Dynamic) {
+        // A probe pushes nothing and weighs nothing: the body's mass, and its centre, are its
+        // other parts'.
         const float area = body->joinedArea_ + body->joiningArea_;
-        if (area > 0.0f) def.density = body->mass / area;
+        if (collider.reportOnly) def.density = 0.0f;
+        else if (area > 0.0f) def.density = body->mass / area;
     }
     collider.id_ = world_.addCollider(bodyId, collider.shapeIn(frame), def);
     collider.key_ = collider.shapeKey(frame);

@@ -45,8 +45,8 @@ public:
     bool freezeRotation = false;
     bool freezePositionX = false;
     bool freezePositionY = false;
-    // Of a dynamic body, > 0: spread over the areas of the colliders that join it together;
-    // a collider that joins later adds mass at the same density.
+    // Of a dynamic body, > 0: spread over the areas of the colliders that join it together
+    // (report-only ones weigh nothing); a collider that joins later adds mass at the same density.
     float mass = 1.0f;
     // Of a dynamic body, >= 0: velocity is divided by (1 + step * linearDamping) before each step.
     float linearDamping = 0.0f;

@@ -96,5 +96,23 @@ TEST(ReportOnlyField, ASwitchAtRunTimeRejoinsTheColliderAndTakesEffect) {
     EXPECT_GT(t.at(mover).x, 2.5f) << "through the wall once the flag is set";
 }
 
+// A probe pushes nothing, so it weighs nothing: a body turning about its centre of mass keeps
+// its origin still when its only solid part is centred on it, however far its probe reaches. The
+// centre of mass once sat between the two, and the origin swung round it.
+TEST(ReportOnlyField, AProbeAddsNoMassAndDoesNotMoveTheCentreOfMass) {
+    PhysicsScene t({0.0f, 0.0f});
+    GameObject& spinner = t.object("spinner", {0.0f, 0.0f});
+    t.body(spinner, BodyType2D::Dynamic, 0.0f);
+    t.box(spinner, {0.5f, 0.5f});
+    BoxCollider2D& probe = t.box(spinner, {0.5f, 0.5f});
+    probe.offset = {1.0f, 0.0f};
+    probe.reportOnly = true;
+    t.awaken(spinner);
+    spinner.GetComponent<Rigidbody2D>()->setAngularVelocity(180.0f);
+    t.steps(50); // half a turn
+    EXPECT_NEAR(t.at(spinner).x, 0.0f, 1e-4f);
+    EXPECT_NEAR(t.at(spinner).y, 0.0f, 1e-4f);
+}
+
 } // namespace
 } // namespace hex::test
