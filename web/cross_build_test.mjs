@@ -51,14 +51,15 @@ for (const [scene, seed, bot, seconds] of runs) {
 // bit for bit, on both. The scene is named by its whole path, as the replay names it, since the
 // hash covers the file names the scene's fields hold.
 //
-// What can still part a run: Box2D turns its bodies through the C library's sinf and cosf, and
-// glibc rounds about one angle in forty differently from the browser's libc. A body whose centre
-// of mass lies off its origin (the witch's bullet, its digging box 0.04 ahead) is then placed a
-// last bit apart. These recordings replay; about one in forty minute-long bot runs do not.
+// Box2D still turns its bodies through the C library's sinf and cosf, which glibc and the
+// browser's libc round apart for about one angle in forty. That reaches a body's place only when
+// its centre of mass lies off its origin: the witch's bullet once had it so, weighed with its
+// digging probe 0.04 ahead, and the sandbox's random bot, seed 20, parted on it.
 const recordings = [
   ['scene/sandbox.json', '7', 'play', '60'],
   ['scene/scene0.json', '3', 'play', '60'],
   ['scene/sandbox.json', '11', 'random', '30'],
+  ['scene/sandbox.json', '20', 'random', '60'],
 ];
 const hashes = (out) => out.trim().split('\n').filter((line) => line.startsWith('{"frame"'));
 for (const [scene, seed, bot, seconds] of recordings) {
