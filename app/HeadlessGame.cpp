@@ -24,8 +24,8 @@ constexpr float kAllocationWarmUp = 20.0f;
 // fields hold are resolved against it and hashed with the state, so a run started with a relative
 // --scene must hash as its replay will.
 HeadlessGame::HeadlessGame(const std::filesystem::path& scenePath, std::uint32_t seed, float frameTime)
-    : file_(SceneLoader(gameTypes()).loadScene(std::filesystem::absolute(scenePath))), scene_(startScene(file_, seed)), seed_(seed),
-      frameTime_(frameTime) {
+    : file_(SceneLoader(gameTypes()).loadScene(std::filesystem::absolute(scenePath))),
+      scene_(startScene(file_, seed)), seed_(seed), frameTime_(frameTime) {
 }
 
 void HeadlessGame::frame() {

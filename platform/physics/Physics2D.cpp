@@ -309,8 +309,10 @@ void Physics2D::addToWorld(Collider2D& collider) {
         // A probe pushes nothing and weighs nothing: the body's mass, and its centre, are its
         // other parts'.
         const float area = body->joinedArea_ + body->joiningArea_;
-        if (collider.reportOnly) def.density = 0.0f;
-        else if (area > 0.0f) def.density = body->mass / area;
+        if (collider.reportOnly)
+            def.density = 0.0f;
+        else if (area > 0.0f)
+            def.density = body->mass / area;
     }
     collider.id_ = world_.addCollider(bodyId, collider.shapeIn(frame), def);
     collider.key_ = collider.shapeKey(frame);

@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -68,10 +70,14 @@ void saveScreenshot(Scene& scene, const std::filesystem::path& file, glm::ivec2 
     const SurfacePtr picture = renderOffscreen(scene, size);
     const SdlLibraries libraries(0);
     const std::string png = encodePng(*picture);
+    // Writing the file is no SDL call: the reason is the system's.
+    errno = 0;
     std::ofstream out(file, std::ios::binary);
     out.write(png.data(), static_cast<std::streamsize>(png.size()));
     out.close();
-    if (!out) fail("cannot write the screenshot \"" + file.string() + "\"");
+    if (!out)
+        throw SdlError("cannot write the screenshot \"" + file.string() +
+                       "\": " + (errno ? std::strerror(errno) : "the write failed"));
 }
 
 } // namespace hex::sdl

@@ -21,6 +21,7 @@
 #include "progression/ObjBox.h"
 #include "projectiles/Pao.h"
 #include "tests/support/Program.h"
+#include "tests/support/TempDir.h"
 
 namespace hex::test {
 namespace {
@@ -251,6 +252,18 @@ TEST(CommandLine, RunsPlayOneSeedALineThenTheReportAndReplayExactly) {
     ASSERT_EQ(again.size(), first.size());
     for (std::size_t i = 0; i < first.size(); ++i)
         EXPECT_EQ(first[i].dump(), again[i].dump()) << "line " << i;
+}
+
+// A screenshot is what the run was asked for: one that cannot be written fails the run, with the
+// system's reason (it once said nothing after the colon, having asked SDL, which wrote no file).
+TEST(CommandLine, AScreenshotThatCannotBeWrittenFailsWithTheReason) {
+    TempDir dir;
+    const auto notAFolder = dir.write("file", "x");
+    const ProgramRun run =
+        runHexgun("headless --seconds 0.1 --screenshot " + (notAFolder / "shot.png").string());
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_THAT(run.out, ::testing::HasSubstr("cannot write the screenshot \"" +
+                                              (notAFolder / "shot.png").string() + "\": Not a directory"));
 }
 
 } // namespace

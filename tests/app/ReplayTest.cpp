@@ -266,10 +266,9 @@ TEST(Replay, ARunStartedByARelativeScenePathReplays) {
     TempDir dir;
     const auto file = dir.path() / "relative.rec";
     const std::filesystem::path scene = bundledScene();
-    const ProgramRun recorded =
-        runHexgun("headless --seconds 3 --bot play --scene " + scene.filename().string() + " --record " +
-                      file.string(),
-                  scene.parent_path().string());
+    const ProgramRun recorded = runHexgun("headless --seconds 3 --bot play --scene " +
+                                              scene.filename().string() + " --record " + file.string(),
+                                          scene.parent_path().string());
     ASSERT_EQ(recorded.exitCode, 0) << recorded.out;
     const ProgramRun replayed = runHexgun("headless --replay " + file.string());
     EXPECT_EQ(replayed.exitCode, 0) << replayed.out;
