@@ -21,6 +21,7 @@
 #include "bench/support/MallocCounter.h"
 #include "bench/support/SoftwareScreen.h"
 #include "platform/alloc/AllocationCounter.h"
+#include "platform/core/Scene.h"
 #include "platform/sdl/SdlLibraries.h"
 
 namespace hex::bench {
@@ -80,6 +81,14 @@ struct DrawAllocations {
 void reportCrowd(benchmark::State& state, EnemyArena& arena) {
     state.counters["enemies"] = arena.activeEnemies();
     state.counters["bullets"] = arena.bulletsInFlight();
+    int active = 0, components = 0;
+    for (const GameObject* o : arena.scene().objects()) {
+        active += o->activeInHierarchy();
+        components += static_cast<int>(o->components().size());
+    }
+    state.counters["objects"] = static_cast<double>(arena.scene().objects().size());
+    state.counters["activeObjects"] = active;
+    state.counters["components"] = components;
 }
 
 void BM_CrowdDraw(benchmark::State& state) {

@@ -11,6 +11,7 @@
 #include "platform/media/LineRenderer.h"
 #include "platform/media/SpriteRenderer.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/sdl/DrawIndex.h"
 
 namespace hex::sdl {
 namespace {
@@ -57,16 +58,13 @@ void WorldPainter::draw(const Scene& scene, const WorldView& view) {
     progress_ = scene.stepProgress();
     items_.clear();
     std::size_t sequence = 0;
-    for (const GameObject* o : scene.objects()) {
-        if (!o->activeInHierarchy()) continue;
-        for (const auto& c : o->components()) {
-            const ComponentType& t = c->componentType();
-            if (t.isA(SpriteRenderer::type()))
-                items_.push_back(
-                    {static_cast<const SpriteRenderer&>(*c).sortingOrder, 1, sequence++, c.get()});
-            else if (t.isA(LineRenderer::type()))
-                items_.push_back({0, 0, sequence++, c.get()});
-        }
+    for (const DrawIndex::Drawn& d : DrawIndex::of(scene).drawn()) {
+        if (!d.component->gameObject().activeInHierarchy()) continue;
+        if (d.sprite)
+            items_.push_back(
+                {static_cast<const SpriteRenderer&>(*d.component).sortingOrder, 1, sequence++, d.component});
+        else
+            items_.push_back({0, 0, sequence++, d.component});
     }
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.order != b.order) return a.order < b.order;

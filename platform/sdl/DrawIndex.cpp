@@ -1,0 +1,65 @@
+#include "platform/sdl/DrawIndex.h"
+
+#include <memory>
+
+#include "platform/core/Scene.h"
+#include "platform/media/Camera.h"
+#include "platform/media/LineRenderer.h"
+#include "platform/media/SpriteRenderer.h"
+#include "platform/tilemap/TiledObjects.h"
+#include "platform/tilemap/Tilemap.h"
+#include "platform/ui/Canvas.h"
+
+namespace hex::sdl {
+namespace {
+
+// The object's first component of T's type, as GameObject::GetComponent finds it.
+template <class T> void keepFirst(Component& c, const ComponentType& type, T*& first) {
+    if (!first && type.isA(T::type())) first = static_cast<T*>(&c);
+}
+
+} // namespace
+
+DrawIndex& DrawIndex::of(const Scene& scene) {
+    DrawIndex* index = scene.system<DrawIndex>();
+    if (!index) index = &const_cast<Scene&>(scene).addSystem(std::make_unique<DrawIndex>());
+    if (index->stale_ || index->objectsMade_ != scene.objectsMade() ||
+        index->objects_ != scene.objects().size())
+        index->refresh(scene);
+    return *index;
+}
+
+void DrawIndex::refresh(const Scene& scene) {
+    drawn_.clear();
+    canvases_.clear();
+    cameras_.clear();
+    tilemaps_.clear();
+    tiledObjects_.clear();
+    for (const GameObject* o : scene.objects()) {
+        Canvas* canvas = nullptr;
+        Camera* camera = nullptr;
+        Tilemap* tilemap = nullptr;
+        TiledObjects* tiled = nullptr;
+        for (const auto& c : o->components()) {
+            const ComponentType& t = c->componentType();
+            if (t.isA(SpriteRenderer::type()))
+                drawn_.push_back({c.get(), true});
+            else if (t.isA(LineRenderer::type()))
+                drawn_.push_back({c.get(), false});
+            keepFirst(*c, t, canvas);
+            keepFirst(*c, t, camera);
+            keepFirst(*c, t, tilemap);
+            keepFirst(*c, t, tiled);
+        }
+        if (canvas) canvases_.push_back(canvas);
+        if (camera) cameras_.push_back(camera);
+        if (tilemap) tilemaps_.push_back(tilemap);
+        if (tiled) tiledObjects_.push_back(tiled);
+    }
+    stale_ = false;
+    objectsMade_ = scene.objectsMade();
+    objects_ = scene.objects().size();
+    ++walks_;
+}
+
+} // namespace hex::sdl
