@@ -8,9 +8,13 @@
 // drawMs its drawing's share. Each runs in several repetitions on one warmed arena: read the
 // medians (the machine is shared; a single run says little).
 //
+// HEXGUN_CROWD_PICTURE=FILE.bmp saves the picture drawn after the warm-up, to compare the
+// painter's output before and after a change.
+//
 // Counters per drawn frame: newPerFrame (the game's own heap allocations while drawing) and
 // mallocPerFrame (every C-level one, SDL's included). The goal for both is 0.
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -48,6 +52,12 @@ struct DrawnArena {
         for (int i = 0; i < kWarmFrames; ++i) {
             arena.frame();
             if (i % kDrawEvery == 0 && screen.ready()) screen.draw(arena.scene());
+        }
+        // The picture after the warm-up, to compare painters by: the fight runs the same each time.
+        if (const char* file = std::getenv("HEXGUN_CROWD_PICTURE"); file && screen.ready()) {
+            screen.draw(arena.scene());
+            if (SDL_SaveBMP(&screen.picture(), file) != 0)
+                std::fprintf(stderr, "cannot write \"%s\": %s\n", file, SDL_GetError());
         }
     }
 };

@@ -26,7 +26,7 @@ public:
     // One frame of `scene` as the window draws it: laid out for the screen, seen through its
     // camera (or the fallback one), cleared, painted and presented.
     void draw(Scene& scene);
-    const SDL_Surface& picture() const { return *surface_; }
+    SDL_Surface& picture() { return *surface_; }
 
 private:
     glm::ivec2 size_;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/core/Scene.h"
+#include "platform/media/Animator.h"
 #include "platform/media/Camera.h"
 #include "platform/media/LineRenderer.h"
 #include "platform/media/SpriteRenderer.h"
@@ -36,6 +37,8 @@ void DrawIndex::refresh(const Scene& scene) {
     tilemaps_.clear();
     tiledObjects_.clear();
     for (const GameObject* o : scene.objects()) {
+        const std::size_t firstDrawn = drawn_.size();
+        Animator* animator = nullptr;
         Canvas* canvas = nullptr;
         Camera* camera = nullptr;
         Tilemap* tilemap = nullptr;
@@ -46,11 +49,14 @@ void DrawIndex::refresh(const Scene& scene) {
                 drawn_.push_back({c.get(), true});
             else if (t.isA(LineRenderer::type()))
                 drawn_.push_back({c.get(), false});
+            keepFirst(*c, t, animator);
             keepFirst(*c, t, canvas);
             keepFirst(*c, t, camera);
             keepFirst(*c, t, tilemap);
             keepFirst(*c, t, tiled);
         }
+        for (std::size_t i = firstDrawn; i < drawn_.size(); ++i)
+            if (drawn_[i].sprite) drawn_[i].animator = animator;
         if (canvas) canvases_.push_back(canvas);
         if (camera) cameras_.push_back(camera);
         if (tilemap) tilemaps_.push_back(tilemap);

@@ -1,7 +1,8 @@
 #pragma once
 // The components a drawn frame looks for, found by one walk over the scene and kept until the
-// scene's objects change: every SpriteRenderer and LineRenderer (what the world painter sorts),
-// and each object's first Canvas, Camera, Tilemap and TiledObjects, all in creation order and
+// scene's objects change: every SpriteRenderer (with the Animator that picks its frame) and
+// LineRenderer (what the world painter sorts), and each object's first Canvas, Camera, Tilemap
+// and TiledObjects, all in creation order and
 // active or not (each frame checks which are active). A crowded scene holds tens of thousands of
 // objects, most of them idle copies in pools: walking them all once for each painter cost more
 // than the drawing itself.
@@ -17,6 +18,7 @@
 #include "platform/core/SceneSystem.h"
 
 namespace hex {
+class Animator;
 class Camera;
 class Canvas;
 class Component;
@@ -31,7 +33,8 @@ class DrawIndex : public SceneSystem {
 public:
     struct Drawn {
         const Component* component;
-        bool sprite; // a SpriteRenderer, else a LineRenderer
+        bool sprite;                        // a SpriteRenderer, else a LineRenderer
+        const Animator* animator = nullptr; // a sprite's: its object's first Animator, if any
     };
 
     // The scene's index, brought up to date (made the first time). The index is the drawing's

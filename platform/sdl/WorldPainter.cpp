@@ -61,10 +61,10 @@ void WorldPainter::draw(const Scene& scene, const WorldView& view) {
     for (const DrawIndex::Drawn& d : DrawIndex::of(scene).drawn()) {
         if (!d.component->gameObject().activeInHierarchy()) continue;
         if (d.sprite)
-            items_.push_back(
-                {static_cast<const SpriteRenderer&>(*d.component).sortingOrder, 1, sequence++, d.component});
+            items_.push_back({static_cast<const SpriteRenderer&>(*d.component).sortingOrder, 1, sequence++,
+                              d.component, d.animator});
         else
-            items_.push_back({0, 0, sequence++, d.component});
+            items_.push_back({0, 0, sequence++, d.component, nullptr});
     }
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.order != b.order) return a.order < b.order;
@@ -74,15 +74,15 @@ void WorldPainter::draw(const Scene& scene, const WorldView& view) {
     drawn_ = 0;
     for (const Item& item : items_) {
         if (item.kind == 1)
-            drawSprite(static_cast<const SpriteRenderer&>(*item.component), view);
+            drawSprite(static_cast<const SpriteRenderer&>(*item.component), item.animator, view);
         else
             drawLine(*item.component, view);
     }
     brush_.flush();
 }
 
-std::optional<SpriteFrame> WorldPainter::frameOf(const SpriteRenderer& s) {
-    if (const Animator* animator = s.GetComponent<Animator>(); animator && animator->animationSet()) {
+std::optional<SpriteFrame> WorldPainter::frameOf(const SpriteRenderer& s, const Animator* animator) {
+    if (animator && animator->animationSet()) {
         const AnimationSet& set = *animator->animationSet();
         const SpriteSheet* sheet = atlas_.sheet(set.name);
         if (!sheet) {
@@ -104,13 +104,20 @@ std::optional<SpriteFrame> WorldPainter::frameOf(const SpriteRenderer& s) {
     return frame;
 }
 
-void WorldPainter::drawSprite(const SpriteRenderer& s, const WorldView& view) {
+void WorldPainter::drawSprite(const SpriteRenderer& s, const Animator* animator, const WorldView& view) {
     if (s.color.a <= 0.0f) return;
-    const auto frame = frameOf(s);
-    if (!frame) return;
     const Transform& t = s.transform();
     const BodyBlend blend = blendOf(s, progress_);
     const glm::vec3 scale = t.lossyScale();
+    const glm::vec2 origin = view.toScreen(blend.point(glm::vec2(t.position())));
+    // Most of a crowd is off screen: culled before its frame is looked up and its axes turned.
+    // No frame reaches further than the atlas's largest, so this lets through all that the
+    // exact test below does (a pixel spare for rounding).
+    const float farthest =
+        (std::abs(scale.x) + std::abs(scale.y)) * view.pixelsPerUnit() * atlas_.largestFrame();
+    if (!onScreen(origin, farthest + 1.0f, view)) return;
+    const auto frame = frameOf(s, animator);
+    if (!frame) return;
     const glm::vec2 right = blend.direction(glm::vec2(t.right())), up = blend.direction(glm::vec2(t.up()));
     const float pixels = view.pixelsPerUnit() / frame->sheet->pixelsPerUnit; // screen pixels per sheet pixel
     // The world's y runs up, the screen's down.
@@ -118,7 +125,6 @@ void WorldPainter::drawSprite(const SpriteRenderer& s, const WorldView& view) {
     glm::vec2 yAxis = glm::vec2(up.x, -up.y) * (scale.y * pixels);
     if (s.flipX) xAxis = -xAxis;
     if (s.flipY) yAxis = -yAxis;
-    const glm::vec2 origin = view.toScreen(blend.point(glm::vec2(t.position())));
     const SDL_Rect& rect = frame->rect();
     const float reach = (length(xAxis) + length(yAxis)) * static_cast<float>(std::max(rect.w, rect.h));
     if (!onScreen(origin, reach, view)) return;

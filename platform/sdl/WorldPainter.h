@@ -5,9 +5,10 @@
 // Sprites follow their object's world pose: position, rotation, scale, flipX/flipY, and a
 // rotation whose right axis points left (the half turn about y that faces the character left)
 // draws mirrored; a sprite's `flash` is laid over it in its silhouette. Things wholly off screen
-// are skipped. Anything on or below a body is drawn where the body is drawn between physics steps
-// (Rigidbody2D::drawnPose), so motion stepped at the physics rate reads smooth at the screen's.
-// Lines that follow one another in that order are drawn together in one call.
+// are skipped before any other work (a sprite's missing frame is reported once it comes on screen). Anything
+// on or below a body is drawn where the body is drawn between physics steps (Rigidbody2D::drawnPose), so
+// motion stepped at the physics rate reads smooth at the screen's. Lines that follow one another in that
+// order are drawn together in one call.
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/sdl/WorldView.h"
 
 namespace hex {
+class Animator;
 class Component;
 class Scene;
 class SpriteRenderer;
@@ -42,9 +44,10 @@ private:
         int kind; // 0 line, 1 sprite: lines first at equal order
         std::size_t sequence;
         const Component* component;
+        const Animator* animator; // a sprite's (DrawIndex)
     };
-    std::optional<SpriteFrame> frameOf(const SpriteRenderer& sprite);
-    void drawSprite(const SpriteRenderer& sprite, const WorldView& view);
+    std::optional<SpriteFrame> frameOf(const SpriteRenderer& sprite, const Animator* animator);
+    void drawSprite(const SpriteRenderer& sprite, const Animator* animator, const WorldView& view);
     void drawLine(const Component& line, const WorldView& view);
 
     Brush& brush_;
