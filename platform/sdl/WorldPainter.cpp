@@ -54,26 +54,31 @@ BodyBlend blendOf(const Component& drawn, float progress) {
 
 } // namespace
 
+std::uint64_t WorldPainter::sortKey(int order, bool sprite, std::uint32_t sequence) {
+    // The order's sign bit flipped, so that negative orders come first as unsigned numbers too;
+    // then the kind; then the creation order in the low 31 bits (more drawn things than a scene
+    // could hold).
+    const auto biased = static_cast<std::uint32_t>(order) ^ 0x80000000u;
+    return (std::uint64_t{biased} << 32) | (std::uint64_t{sprite} << 31) | (sequence & 0x7fffffffu);
+}
+
 void WorldPainter::draw(const Scene& scene, const WorldView& view) {
     progress_ = scene.stepProgress();
     items_.clear();
-    std::size_t sequence = 0;
+    std::uint32_t sequence = 0;
     for (const DrawIndex::Drawn& d : DrawIndex::of(scene).drawn()) {
         if (!d.component->gameObject().activeInHierarchy()) continue;
         if (d.sprite)
-            items_.push_back({static_cast<const SpriteRenderer&>(*d.component).sortingOrder, 1, sequence++,
-                              d.component, d.animator});
+            items_.push_back(
+                {sortKey(static_cast<const SpriteRenderer&>(*d.component).sortingOrder, true, sequence++),
+                 d.component, d.animator});
         else
-            items_.push_back({0, 0, sequence++, d.component, nullptr});
+            items_.push_back({sortKey(0, false, sequence++), d.component, nullptr});
     }
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        if (a.order != b.order) return a.order < b.order;
-        if (a.kind != b.kind) return a.kind < b.kind;
-        return a.sequence < b.sequence;
-    });
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
     drawn_ = 0;
     for (const Item& item : items_) {
-        if (item.kind == 1)
+        if (item.sprite())
             drawSprite(static_cast<const SpriteRenderer&>(*item.component), item.animator, view);
         else
             drawLine(*item.component, view);

@@ -40,12 +40,14 @@ public:
 
 private:
     struct Item {
-        int order;
-        int kind; // 0 line, 1 sprite: lines first at equal order
-        std::size_t sequence;
+        // Sorting order, then lines before sprites, then creation order, packed into one number
+        // that sorts the same (sortKey): a crowd's thousand items sort by plain compares.
+        std::uint64_t key;
         const Component* component;
         const Animator* animator; // a sprite's (DrawIndex)
+        bool sprite() const { return (key >> 31 & 1) != 0; }
     };
+    static std::uint64_t sortKey(int order, bool sprite, std::uint32_t sequence);
     std::optional<SpriteFrame> frameOf(const SpriteRenderer& sprite, const Animator* animator);
     void drawSprite(const SpriteRenderer& sprite, const Animator* animator, const WorldView& view);
     void drawLine(const Component& line, const WorldView& view);
