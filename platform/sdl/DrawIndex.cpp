@@ -7,6 +7,7 @@
 #include "platform/media/Camera.h"
 #include "platform/media/LineRenderer.h"
 #include "platform/media/SpriteRenderer.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/tilemap/TiledObjects.h"
 #include "platform/tilemap/Tilemap.h"
 #include "platform/ui/Canvas.h"
@@ -28,6 +29,15 @@ DrawIndex& DrawIndex::of(const Scene& scene) {
         index->objects_ != scene.objects().size())
         index->refresh(scene);
     return *index;
+}
+
+const Rigidbody2D* DrawIndex::bodyOf(const Component& drawn, const Rigidbody2D* known) {
+    if (known)
+        for (const Transform* t = &drawn.transform(); t; t = t->parent()) {
+            if (t == &known->transform()) return known; // added components come after it: still the first
+            if (const Rigidbody2D* nearer = t->gameObject().GetComponent<Rigidbody2D>()) return nearer;
+        }
+    return drawn.gameObject().GetComponentInParent<Rigidbody2D>();
 }
 
 void DrawIndex::refresh(const Scene& scene) {
@@ -55,8 +65,12 @@ void DrawIndex::refresh(const Scene& scene) {
             keepFirst(*c, t, tilemap);
             keepFirst(*c, t, tiled);
         }
-        for (std::size_t i = firstDrawn; i < drawn_.size(); ++i)
+        const Rigidbody2D* body =
+            firstDrawn < drawn_.size() ? o->GetComponentInParent<Rigidbody2D>() : nullptr;
+        for (std::size_t i = firstDrawn; i < drawn_.size(); ++i) {
             if (drawn_[i].sprite) drawn_[i].animator = animator;
+            drawn_[i].body = body;
+        }
         if (canvas) canvases_.push_back(canvas);
         if (camera) cameras_.push_back(camera);
         if (tilemap) tilemaps_.push_back(tilemap);

@@ -22,6 +22,7 @@ class Animator;
 class Camera;
 class Canvas;
 class Component;
+class Rigidbody2D;
 class Scene;
 class Tilemap;
 class TiledObjects;
@@ -35,11 +36,18 @@ public:
         const Component* component;
         bool sprite;                        // a SpriteRenderer, else a LineRenderer
         const Animator* animator = nullptr; // a sprite's: its object's first Animator, if any
+        // The body it moves with when the index was made (GetComponentInParent), which a frame
+        // checks is still the nearest: bodyOf.
+        const Rigidbody2D* body = nullptr;
     };
 
     // The scene's index, brought up to date (made the first time). The index is the drawing's
     // cache, not the scene's state: a scene drawn through a const reference gets one too.
     static DrawIndex& of(const Scene& scene);
+    // The Rigidbody2D on `drawn`'s object or its nearest ancestor, as GetComponentInParent finds
+    // it, `known` being the one the index found: only the objects below it are looked through
+    // (none when it is on the drawn object itself), and an object moved elsewhere looks again.
+    static const Rigidbody2D* bodyOf(const Component& drawn, const Rigidbody2D* known);
 
     const std::vector<Drawn>& drawn() const { return drawn_; }
     const std::vector<Canvas*>& canvases() const { return canvases_; }

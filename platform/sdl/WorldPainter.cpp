@@ -47,8 +47,8 @@ struct BodyBlend {
     glm::vec2 point(glm::vec2 p) const { return to + direction(p - from); }
 };
 
-BodyBlend blendOf(const Component& drawn, float progress) {
-    const Rigidbody2D* body = drawn.gameObject().GetComponentInParent<Rigidbody2D>();
+BodyBlend blendOf(const Component& drawn, const Rigidbody2D* known, float progress) {
+    const Rigidbody2D* body = DrawIndex::bodyOf(drawn, known);
     return body && body->isActiveAndEnabled() ? BodyBlend(*body, progress) : BodyBlend();
 }
 
@@ -71,17 +71,17 @@ void WorldPainter::draw(const Scene& scene, const WorldView& view) {
         if (d.sprite)
             items_.push_back(
                 {sortKey(static_cast<const SpriteRenderer&>(*d.component).sortingOrder, true, sequence++),
-                 d.component, d.animator});
+                 d.component, d.animator, d.body});
         else
-            items_.push_back({sortKey(0, false, sequence++), d.component, nullptr});
+            items_.push_back({sortKey(0, false, sequence++), d.component, nullptr, d.body});
     }
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
     drawn_ = 0;
     for (const Item& item : items_) {
         if (item.sprite())
-            drawSprite(static_cast<const SpriteRenderer&>(*item.component), item.animator, view);
+            drawSprite(item, view);
         else
-            drawLine(*item.component, view);
+            drawLine(item, view);
     }
     brush_.flush();
 }
@@ -109,10 +109,11 @@ std::optional<SpriteFrame> WorldPainter::frameOf(const SpriteRenderer& s, const 
     return frame;
 }
 
-void WorldPainter::drawSprite(const SpriteRenderer& s, const Animator* animator, const WorldView& view) {
+void WorldPainter::drawSprite(const Item& item, const WorldView& view) {
+    const auto& s = static_cast<const SpriteRenderer&>(*item.component);
     if (s.color.a <= 0.0f) return;
     const Transform& t = s.transform();
-    const BodyBlend blend = blendOf(s, progress_);
+    const BodyBlend blend = blendOf(s, item.body, progress_);
     const glm::vec3 scale = t.lossyScale();
     const glm::vec2 origin = view.toScreen(blend.point(glm::vec2(t.position())));
     // Most of a crowd is off screen: culled before its frame is looked up and its axes turned.
@@ -121,7 +122,7 @@ void WorldPainter::drawSprite(const SpriteRenderer& s, const Animator* animator,
     const float farthest =
         (std::abs(scale.x) + std::abs(scale.y)) * view.pixelsPerUnit() * atlas_.largestFrame();
     if (!onScreen(origin, farthest + 1.0f, view)) return;
-    const auto frame = frameOf(s, animator);
+    const auto frame = frameOf(s, item.animator);
     if (!frame) return;
     const glm::vec2 right = blend.direction(glm::vec2(t.right())), up = blend.direction(glm::vec2(t.up()));
     const float pixels = view.pixelsPerUnit() / frame->sheet->pixelsPerUnit; // screen pixels per sheet pixel
@@ -143,12 +144,12 @@ void WorldPainter::drawSprite(const SpriteRenderer& s, const Animator* animator,
     ++drawn_;
 }
 
-void WorldPainter::drawLine(const Component& c, const WorldView& view) {
-    const auto& line = static_cast<const LineRenderer&>(c);
+void WorldPainter::drawLine(const Item& item, const WorldView& view) {
+    const auto& line = static_cast<const LineRenderer&>(*item.component);
     if (line.points.size() < 2 || line.color.a <= 0.0f) return;
     points_.clear();
     const Transform& t = line.transform();
-    const BodyBlend blend = blendOf(line, progress_);
+    const BodyBlend blend = blendOf(line, item.body, progress_);
     const float width = std::max(line.width * view.pixelsPerUnit(), 1.0f);
     glm::vec2 low(INFINITY), high(-INFINITY);
     for (const glm::vec3& p : line.points) {

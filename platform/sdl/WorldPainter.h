@@ -22,6 +22,7 @@
 namespace hex {
 class Animator;
 class Component;
+class Rigidbody2D;
 class Scene;
 class SpriteRenderer;
 } // namespace hex
@@ -45,12 +46,13 @@ private:
         std::uint64_t key;
         const Component* component;
         const Animator* animator; // a sprite's (DrawIndex)
+        const Rigidbody2D* body;  // as the index found it
         bool sprite() const { return (key >> 31 & 1) != 0; }
     };
     static std::uint64_t sortKey(int order, bool sprite, std::uint32_t sequence);
     std::optional<SpriteFrame> frameOf(const SpriteRenderer& sprite, const Animator* animator);
-    void drawSprite(const SpriteRenderer& sprite, const Animator* animator, const WorldView& view);
-    void drawLine(const Component& line, const WorldView& view);
+    void drawSprite(const Item& item, const WorldView& view);
+    void drawLine(const Item& item, const WorldView& view);
 
     Brush& brush_;
     const SpriteAtlas& atlas_;

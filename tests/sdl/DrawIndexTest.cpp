@@ -2,7 +2,8 @@
 // the scene again. It must see every change to the scene's objects (a sprite made after the
 // last frame is drawn, a destroyed one is never touched again, a reload brings new objects),
 // and must not walk the whole scene again in steady play, where pooled objects only turn on
-// and off.
+// and off. The body a drawn thing moves with, as the index found it, must stay the one
+// GetComponentInParent finds when the hierarchy changes under it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "platform/media/SpriteRenderer.h"
 #include "platform/sdl/DrawIndex.h"
 #include "platform/ui/Canvas.h"
+#include "tests/physics/PhysicsScene.h"
 #include "tests/support/TestScene.h"
 
 namespace hex::test {
@@ -133,6 +135,55 @@ INSTANTIATE_TEST_SUITE_P(
                        return rebuilt;
                    },
                    1}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// A sprite on a child of a body ("Pic" under an enemy), another body beside it, and a plain
+// object; each case changes the hierarchy after the index found the sprite's body.
+struct Bodies {
+    PhysicsScene p;
+    GameObject& enemy = p.object("Enemy");
+    GameObject& pic = p.object("Pic", {0.0f, 0.0f}, &enemy.transform());
+    GameObject& other = p.object("Other");
+    GameObject& plain = p.object("Plain");
+
+    Bodies() {
+        p.body(enemy, BodyType2D::Kinematic);
+        p.body(other, BodyType2D::Kinematic);
+        pic.AddComponent<SpriteRenderer>();
+        for (GameObject* o : {&enemy, &other, &plain})
+            p.awaken(*o);
+    }
+};
+
+struct BodyCase {
+    const char* name;
+    void (*change)(Bodies&);
+};
+
+class IndexedBody : public ::testing::TestWithParam<BodyCase> {};
+
+TEST_P(IndexedBody, IsTheNearestBodyAsTheHierarchyStandsNow) {
+    Bodies b;
+    const DrawIndex::Drawn drawn = DrawIndex::of(b.p.scene).drawn().at(0);
+    ASSERT_EQ(drawn.body, b.enemy.GetComponent<Rigidbody2D>());
+    GetParam().change(b);
+    EXPECT_EQ(DrawIndex::bodyOf(*drawn.component, drawn.body), b.pic.GetComponentInParent<Rigidbody2D>());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, IndexedBody,
+    ::testing::Values(BodyCase{"NoChange", [](Bodies&) {}},
+                      BodyCase{"MovedUnderAnotherBody",
+                               [](Bodies& b) { b.pic.transform().setParent(&b.other.transform()); }},
+                      BodyCase{"MovedOutFromUnderAnyBody",
+                               [](Bodies& b) { b.pic.transform().setParent(&b.plain.transform()); }},
+                      BodyCase{"ABodyAddedToTheSpritesOwnObject",
+                               [](Bodies& b) { b.p.body(b.pic, BodyType2D::Kinematic); }},
+                      BodyCase{"ABodyPutBetween",
+                               [](Bodies& b) {
+                                   b.other.transform().setParent(&b.enemy.transform());
+                                   b.pic.transform().setParent(&b.other.transform());
+                               }}),
     [](const auto& c) { return std::string(c.param.name); });
 
 } // namespace
