@@ -31,13 +31,21 @@ DrawIndex& DrawIndex::of(const Scene& scene) {
     return *index;
 }
 
-const Rigidbody2D* DrawIndex::bodyOf(const Component& drawn, const Rigidbody2D* known) {
-    if (known)
-        for (const Transform* t = &drawn.transform(); t; t = t->parent()) {
-            if (t == &known->transform()) return known; // added components come after it: still the first
+const Rigidbody2D* DrawIndex::bodyOf(const Drawn& drawn) const {
+    const Transform& own = drawn.component->transform();
+    if (drawn.body) {
+        for (const Transform* t = &own; t; t = t->parent()) {
+            if (t == &drawn.body->transform()) return drawn.body; // added components come after it
             if (const Rigidbody2D* nearer = t->gameObject().GetComponent<Rigidbody2D>()) return nearer;
         }
-    return drawn.gameObject().GetComponentInParent<Rigidbody2D>();
+    } else {
+        const Transform* t = own.parent();
+        std::uint32_t i = 0;
+        while (t && i < drawn.ancestorCount && t == ancestors_[drawn.ancestorsAt + i])
+            t = t->parent(), ++i;
+        if (!t && i == drawn.ancestorCount) return nullptr;
+    }
+    return drawn.component->gameObject().GetComponentInParent<Rigidbody2D>();
 }
 
 void DrawIndex::refresh(const Scene& scene) {
@@ -46,6 +54,7 @@ void DrawIndex::refresh(const Scene& scene) {
     cameras_.clear();
     tilemaps_.clear();
     tiledObjects_.clear();
+    ancestors_.clear();
     for (const GameObject* o : scene.objects()) {
         const std::size_t firstDrawn = drawn_.size();
         Animator* animator = nullptr;
@@ -65,11 +74,19 @@ void DrawIndex::refresh(const Scene& scene) {
             keepFirst(*c, t, tilemap);
             keepFirst(*c, t, tiled);
         }
-        const Rigidbody2D* body =
-            firstDrawn < drawn_.size() ? o->GetComponentInParent<Rigidbody2D>() : nullptr;
-        for (std::size_t i = firstDrawn; i < drawn_.size(); ++i) {
-            if (drawn_[i].sprite) drawn_[i].animator = animator;
-            drawn_[i].body = body;
+        if (firstDrawn < drawn_.size()) {
+            const Rigidbody2D* body = o->GetComponentInParent<Rigidbody2D>();
+            const auto ancestorsAt = static_cast<std::uint32_t>(ancestors_.size());
+            if (!body)
+                for (const Transform* t = o->transform().parent(); t; t = t->parent())
+                    ancestors_.push_back(t);
+            const auto ancestorCount = static_cast<std::uint32_t>(ancestors_.size()) - ancestorsAt;
+            for (std::size_t i = firstDrawn; i < drawn_.size(); ++i) {
+                if (drawn_[i].sprite) drawn_[i].animator = animator;
+                drawn_[i].body = body;
+                drawn_[i].ancestorsAt = ancestorsAt;
+                drawn_[i].ancestorCount = ancestorCount;
+            }
         }
         if (canvas) canvases_.push_back(canvas);
         if (camera) cameras_.push_back(camera);

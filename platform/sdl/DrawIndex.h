@@ -26,6 +26,7 @@ class Rigidbody2D;
 class Scene;
 class Tilemap;
 class TiledObjects;
+class Transform;
 } // namespace hex
 
 namespace hex::sdl {
@@ -37,17 +38,21 @@ public:
         bool sprite;                        // a SpriteRenderer, else a LineRenderer
         const Animator* animator = nullptr; // a sprite's: its object's first Animator, if any
         // The body it moves with when the index was made (GetComponentInParent), which a frame
-        // checks is still the nearest: bodyOf.
+        // checks is still the nearest: bodyOf. With none, where the object's ancestors, parent
+        // first, lie in the index's list of them.
         const Rigidbody2D* body = nullptr;
+        std::uint32_t ancestorsAt = 0, ancestorCount = 0;
     };
 
     // The scene's index, brought up to date (made the first time). The index is the drawing's
     // cache, not the scene's state: a scene drawn through a const reference gets one too.
     static DrawIndex& of(const Scene& scene);
     // The Rigidbody2D on `drawn`'s object or its nearest ancestor, as GetComponentInParent finds
-    // it, `known` being the one the index found: only the objects below it are looked through
+    // it, from the one the index found: only the objects below that body are looked through
     // (none when it is on the drawn object itself), and an object moved elsewhere looks again.
-    static const Rigidbody2D* bodyOf(const Component& drawn, const Rigidbody2D* known);
+    // One that had no body has none while it hangs under the same ancestors (a body added to one
+    // of them later is not seen, as with drawn components added later).
+    const Rigidbody2D* bodyOf(const Drawn& drawn) const;
 
     const std::vector<Drawn>& drawn() const { return drawn_; }
     const std::vector<Canvas*>& canvases() const { return canvases_; }
@@ -67,6 +72,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<const Tilemap*> tilemaps_;
     std::vector<const TiledObjects*> tiledObjects_;
+    std::vector<const Transform*> ancestors_;
     bool stale_ = true;
     std::uint64_t objectsMade_ = 0;
     std::size_t objects_ = 0;

@@ -47,8 +47,7 @@ struct BodyBlend {
     glm::vec2 point(glm::vec2 p) const { return to + direction(p - from); }
 };
 
-BodyBlend blendOf(const Component& drawn, const Rigidbody2D* known, float progress) {
-    const Rigidbody2D* body = DrawIndex::bodyOf(drawn, known);
+BodyBlend blendOf(const Rigidbody2D* body, float progress) {
     return body && body->isActiveAndEnabled() ? BodyBlend(*body, progress) : BodyBlend();
 }
 
@@ -66,14 +65,11 @@ void WorldPainter::draw(const Scene& scene, const WorldView& view) {
     progress_ = scene.stepProgress();
     items_.clear();
     std::uint32_t sequence = 0;
-    for (const DrawIndex::Drawn& d : DrawIndex::of(scene).drawn()) {
+    index_ = &DrawIndex::of(scene);
+    for (const DrawIndex::Drawn& d : index_->drawn()) {
         if (!d.component->gameObject().activeInHierarchy()) continue;
-        if (d.sprite)
-            items_.push_back(
-                {sortKey(static_cast<const SpriteRenderer&>(*d.component).sortingOrder, true, sequence++),
-                 d.component, d.animator, d.body});
-        else
-            items_.push_back({sortKey(0, false, sequence++), d.component, nullptr, d.body});
+        const int order = d.sprite ? static_cast<const SpriteRenderer&>(*d.component).sortingOrder : 0;
+        items_.push_back({sortKey(order, d.sprite, sequence++), &d});
     }
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
     drawn_ = 0;
@@ -110,10 +106,10 @@ std::optional<SpriteFrame> WorldPainter::frameOf(const SpriteRenderer& s, const 
 }
 
 void WorldPainter::drawSprite(const Item& item, const WorldView& view) {
-    const auto& s = static_cast<const SpriteRenderer&>(*item.component);
+    const auto& s = static_cast<const SpriteRenderer&>(*item.drawn->component);
     if (s.color.a <= 0.0f) return;
     const Transform& t = s.transform();
-    const BodyBlend blend = blendOf(s, item.body, progress_);
+    const BodyBlend blend = blendOf(index_->bodyOf(*item.drawn), progress_);
     const glm::vec3 scale = t.lossyScale();
     const glm::vec2 origin = view.toScreen(blend.point(glm::vec2(t.position())));
     // Most of a crowd is off screen: culled before its frame is looked up and its axes turned.
@@ -122,7 +118,7 @@ void WorldPainter::drawSprite(const Item& item, const WorldView& view) {
     const float farthest =
         (std::abs(scale.x) + std::abs(scale.y)) * view.pixelsPerUnit() * atlas_.largestFrame();
     if (!onScreen(origin, farthest + 1.0f, view)) return;
-    const auto frame = frameOf(s, item.animator);
+    const auto frame = frameOf(s, item.drawn->animator);
     if (!frame) return;
     const glm::vec2 right = blend.direction(glm::vec2(t.right())), up = blend.direction(glm::vec2(t.up()));
     const float pixels = view.pixelsPerUnit() / frame->sheet->pixelsPerUnit; // screen pixels per sheet pixel
@@ -145,11 +141,11 @@ void WorldPainter::drawSprite(const Item& item, const WorldView& view) {
 }
 
 void WorldPainter::drawLine(const Item& item, const WorldView& view) {
-    const auto& line = static_cast<const LineRenderer&>(*item.component);
+    const auto& line = static_cast<const LineRenderer&>(*item.drawn->component);
     if (line.points.size() < 2 || line.color.a <= 0.0f) return;
     points_.clear();
     const Transform& t = line.transform();
-    const BodyBlend blend = blendOf(line, item.body, progress_);
+    const BodyBlend blend = blendOf(index_->bodyOf(*item.drawn), progress_);
     const float width = std::max(line.width * view.pixelsPerUnit(), 1.0f);
     glm::vec2 low(INFINITY), high(-INFINITY);
     for (const glm::vec3& p : line.points) {

@@ -14,6 +14,7 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/DrawIndex.h"
 #include "platform/sdl/Paint.h"
 #include "platform/sdl/SpriteAtlas.h"
 #include "platform/sdl/Warnings.h"
@@ -22,7 +23,6 @@
 namespace hex {
 class Animator;
 class Component;
-class Rigidbody2D;
 class Scene;
 class SpriteRenderer;
 } // namespace hex
@@ -44,9 +44,7 @@ private:
         // Sorting order, then lines before sprites, then creation order, packed into one number
         // that sorts the same (sortKey): a crowd's thousand items sort by plain compares.
         std::uint64_t key;
-        const Component* component;
-        const Animator* animator; // a sprite's (DrawIndex)
-        const Rigidbody2D* body;  // as the index found it
+        const DrawIndex::Drawn* drawn;
         bool sprite() const { return (key >> 31 & 1) != 0; }
     };
     static std::uint64_t sortKey(int order, bool sprite, std::uint32_t sequence);
@@ -57,7 +55,8 @@ private:
     Brush& brush_;
     const SpriteAtlas& atlas_;
     Warnings& warnings_;
-    std::vector<Item> items_; // kept between frames: no allocation once grown
+    const DrawIndex* index_ = nullptr; // the scene's, during draw()
+    std::vector<Item> items_;          // kept between frames: no allocation once grown
     std::vector<glm::vec2> points_;
     std::size_t drawn_ = 0;
     float progress_ = 0.0f; // of the scene's clock between physics steps, for this draw

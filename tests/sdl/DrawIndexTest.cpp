@@ -137,19 +137,21 @@ INSTANTIATE_TEST_SUITE_P(
                    1}),
     [](const auto& c) { return std::string(c.param.name); });
 
-// A sprite on a child of a body ("Pic" under an enemy), another body beside it, and a plain
-// object; each case changes the hierarchy after the index found the sprite's body.
+// A sprite on a child of a body ("Pic" under an enemy), another body beside it, and a sprite
+// under a plain object; each case changes the hierarchy after the index found their bodies.
 struct Bodies {
     PhysicsScene p;
     GameObject& enemy = p.object("Enemy");
     GameObject& pic = p.object("Pic", {0.0f, 0.0f}, &enemy.transform());
     GameObject& other = p.object("Other");
     GameObject& plain = p.object("Plain");
+    GameObject& spark = p.object("Spark", {0.0f, 0.0f}, &plain.transform()); // moves with no body
 
     Bodies() {
         p.body(enemy, BodyType2D::Kinematic);
         p.body(other, BodyType2D::Kinematic);
         pic.AddComponent<SpriteRenderer>();
+        spark.AddComponent<SpriteRenderer>();
         for (GameObject* o : {&enemy, &other, &plain})
             p.awaken(*o);
     }
@@ -164,10 +166,14 @@ class IndexedBody : public ::testing::TestWithParam<BodyCase> {};
 
 TEST_P(IndexedBody, IsTheNearestBodyAsTheHierarchyStandsNow) {
     Bodies b;
-    const DrawIndex::Drawn drawn = DrawIndex::of(b.p.scene).drawn().at(0);
-    ASSERT_EQ(drawn.body, b.enemy.GetComponent<Rigidbody2D>());
+    const DrawIndex& index = DrawIndex::of(b.p.scene);
+    ASSERT_EQ(index.drawn().size(), 2u);
+    const DrawIndex::Drawn pic = index.drawn()[0], spark = index.drawn()[1];
+    ASSERT_EQ(pic.body, b.enemy.GetComponent<Rigidbody2D>());
+    ASSERT_EQ(spark.body, nullptr);
     GetParam().change(b);
-    EXPECT_EQ(DrawIndex::bodyOf(*drawn.component, drawn.body), b.pic.GetComponentInParent<Rigidbody2D>());
+    EXPECT_EQ(index.bodyOf(pic), b.pic.GetComponentInParent<Rigidbody2D>());
+    EXPECT_EQ(index.bodyOf(spark), b.spark.GetComponentInParent<Rigidbody2D>());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -177,6 +183,12 @@ INSTANTIATE_TEST_SUITE_P(
                                [](Bodies& b) { b.pic.transform().setParent(&b.other.transform()); }},
                       BodyCase{"MovedOutFromUnderAnyBody",
                                [](Bodies& b) { b.pic.transform().setParent(&b.plain.transform()); }},
+                      BodyCase{"ABodilessOneMovedUnderABody",
+                               [](Bodies& b) { b.spark.transform().setParent(&b.other.transform()); }},
+                      BodyCase{"ABodilessOnesParentMovedUnderABody",
+                               [](Bodies& b) { b.plain.transform().setParent(&b.enemy.transform()); }},
+                      BodyCase{"ABodilessOneMadeARoot",
+                               [](Bodies& b) { b.spark.transform().setParent(nullptr); }},
                       BodyCase{"ABodyAddedToTheSpritesOwnObject",
                                [](Bodies& b) { b.p.body(b.pic, BodyType2D::Kinematic); }},
                       BodyCase{"ABodyPutBetween",
