@@ -2,10 +2,9 @@
 // The components a drawn frame looks for, found by one walk over the scene and kept until the
 // scene's objects change: every SpriteRenderer (with the Animator that picks its frame) and
 // LineRenderer (what the world painter sorts), and each object's first Canvas, Camera, Tilemap
-// and TiledObjects, all in creation order and
-// active or not (each frame checks which are active). A crowded scene holds tens of thousands of
-// objects, most of them idle copies in pools: walking them all once for each painter cost more
-// than the drawing itself.
+// and TiledObjects, all in creation order and active or not (each frame checks which are
+// active). A crowded scene holds tens of thousands of objects, most of them idle copies in pools:
+// walking them all once for each painter cost more than the drawing itself.
 //
 // The index rides on the scene as one of its systems, so it goes with the scene. It is walked
 // again when an object has been made or destroyed since (Scene::objectsMade and the number of
