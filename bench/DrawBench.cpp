@@ -2,38 +2,30 @@
 // without a GPU pays, and the screenshot).
 //
 // BM_DrawFrame: a crowd of sprites (several sheets; a quarter turned at any angle, a quarter
-// facing left, some flipped) and bullet trails over the sky, spread over one screen.
-// BM_DrawnArenaFrame: a whole frame of the crowded arena (bench/support/EnemyArena.h: 300
-// enemies, 500 of the witch's bullets, four more turrets), its rules and its drawing, seen by
-// the sandbox's camera; drawMs is the drawing's share.
+// facing left, some flipped) and bullet trails over the sky, spread over one screen. The crowded
+// arena drawn is bench/CrowdDrawBench.cpp.
 //
 // Counters per drawn frame: newPerFrame (the game's own heap allocations) and mallocPerFrame
 // (every C-level allocation, SDL's included). The goal for both is 0.
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <random>
 
 #include <benchmark/benchmark.h>
 
-#include "bench/support/EnemyArena.h"
 #include "bench/support/MallocCounter.h"
+#include "bench/support/SoftwareScreen.h"
 #include "platform/alloc/AllocationCounter.h"
 #include "platform/core/Scene.h"
 #include "platform/media/Camera.h"
 #include "platform/media/LineRenderer.h"
 #include "platform/media/SpriteRenderer.h"
-#include "platform/sdl/FramePainter.h"
-#include "platform/sdl/ScreenFit.h"
 #include "platform/sdl/SdlLibraries.h"
 
 namespace hex::bench {
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 720;
 constexpr float kCameraSize = 6.0f;
-constexpr int kArenaWarmFrames = 1500; // 30 s of the fight: pools and buffers at full size
 
 std::unique_ptr<Scene> crowd(int sprites, int trails) {
     auto scene = std::make_unique<Scene>();
@@ -71,33 +63,6 @@ std::unique_ptr<Scene> crowd(int sprites, int trails) {
     return scene;
 }
 
-// A software renderer drawing into a picture of the window's size, and the painter.
-class Screen {
-public:
-    Screen()
-        : surface_(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888)),
-          renderer_(surface_ ? SDL_CreateSoftwareRenderer(surface_.get()) : nullptr) {
-        if (renderer_) painter_ = std::make_unique<sdl::FramePainter>(*renderer_, sdl::locateAssets());
-    }
-    bool ready() const { return painter_ != nullptr; }
-
-    // One frame of `scene` as the window draws it, through its camera.
-    void draw(Scene& scene) {
-        const glm::vec2 pixels(kWidth, kHeight);
-        sdl::fitToScreen(scene, pixels);
-        SDL_RenderClear(renderer_.get());
-        painter_->draw(scene, sdl::viewOf(scene, fallback_, pixels), sdl::OverlayState{});
-        SDL_RenderPresent(renderer_.get()); // the software renderer draws its queue here
-        benchmark::DoNotOptimize(surface_->pixels);
-    }
-
-private:
-    sdl::SurfacePtr surface_;
-    sdl::RendererPtr renderer_;
-    std::unique_ptr<sdl::FramePainter> painter_;
-    sdl::FallbackCamera fallback_;
-};
-
 struct Allocations {
     long news = heapAllocations(), mallocs = mallocCalls();
 
@@ -110,7 +75,7 @@ struct Allocations {
 
 void BM_DrawFrame(benchmark::State& state) {
     const sdl::SdlLibraries libraries(0);
-    Screen screen;
+    SoftwareScreen screen;
     if (!screen.ready()) {
         state.SkipWithError(SDL_GetError());
         return;
@@ -130,33 +95,6 @@ BENCHMARK(BM_DrawFrame)
     ->Args({0, 500})
     ->Args({0, 0})
     ->Unit(benchmark::kMillisecond);
-
-void BM_DrawnArenaFrame(benchmark::State& state) {
-    const sdl::SdlLibraries libraries(0);
-    Screen screen;
-    if (!screen.ready()) {
-        state.SkipWithError(SDL_GetError());
-        return;
-    }
-    EnemyArena arena(true, std::filesystem::path(HEXGUN_SOURCE_DIR) / "scene");
-    for (int i = 0; i < kArenaWarmFrames; ++i) {
-        arena.frame();
-        if (i % 10 == 0) screen.draw(arena.scene());
-    }
-    double drawSeconds = 0.0;
-    const Allocations before;
-    for (auto _ : state) {
-        arena.frame();
-        const auto start = std::chrono::steady_clock::now();
-        screen.draw(arena.scene());
-        drawSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    before.report(state);
-    state.counters["drawMs"] = drawSeconds * 1000.0 / static_cast<double>(state.iterations());
-    state.counters["enemies"] = arena.activeEnemies();
-    state.counters["bullets"] = arena.bulletsInFlight();
-}
-BENCHMARK(BM_DrawnArenaFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace hex::bench

@@ -42,10 +42,24 @@ TexturePtr makeSky(SDL_Renderer& renderer) {
 void Backdrop::draw(const WorldView& view) {
     const glm::vec2 s = view.screenSize;
     if (!sky_) sky_ = makeSky(renderer_);
-    const SDL_FRect screen{0.0f, 0.0f, s.x, s.y};
-    if (sky_) SDL_RenderCopyF(&renderer_, sky_.get(), nullptr, &screen);
+    if (SDL_Texture* sky = skyPicture(glm::ivec2(s))) SDL_RenderCopy(&renderer_, sky, nullptr, nullptr);
     hills(view, 0.15f, 0.55f, 2.2f, 0.0f, SDL_Color{0x7e, 0x8c, 0xc0, 0xff});
     hills(view, 0.35f, 0.70f, 1.6f, 2.7f, SDL_Color{0x59, 0x57, 0x8f, 0xff});
+}
+
+SDL_Texture* Backdrop::skyPicture(glm::ivec2 size) {
+    if (stretched_ && size == stretchedSize_) return stretched_.get();
+    if (!sky_) return nullptr;
+    stretched_.reset(
+        SDL_CreateTexture(&renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y));
+    if (!stretched_) return nullptr;
+    SDL_SetTextureBlendMode(stretched_.get(), SDL_BLENDMODE_NONE);
+    SDL_Texture* target = SDL_GetRenderTarget(&renderer_);
+    SDL_SetRenderTarget(&renderer_, stretched_.get());
+    SDL_RenderCopy(&renderer_, sky_.get(), nullptr, nullptr);
+    SDL_SetRenderTarget(&renderer_, target);
+    stretchedSize_ = size;
+    return stretched_.get();
 }
 
 // A band of hills whose crest sits `horizon` (0..1 of the screen height, at a view centred on

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <SDL.h>
+#include <glm/ext/vector_int2.hpp>
 
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/WorldView.h"
@@ -22,8 +23,14 @@ private:
     void hills(const WorldView& view, float parallax, float horizon, float height, float seed,
                SDL_Color colour);
 
+    // The sky stretched over a screen of `size`, made again only when the size changes: the
+    // software renderer's smooth stretch costs more per pixel than a plain copy.
+    SDL_Texture* skyPicture(glm::ivec2 size);
+
     SDL_Renderer& renderer_;
     TexturePtr sky_; // one pixel wide, stretched over the screen
+    TexturePtr stretched_;
+    glm::ivec2 stretchedSize_{0, 0};
     std::vector<SDL_FRect> columns_;
 };
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/core/Scene.h"
+#include "platform/sdl/DrawIndex.h"
 #include "platform/sdl/Paint.h"
 #include "platform/tilemap/TiledObjects.h"
 
@@ -15,10 +16,9 @@ namespace {
 // The background colour the level was drawn on in Tiled, from the first active TiledObjects
 // whose map sets one.
 std::optional<Color> mapBackground(const Scene& scene) {
-    for (const GameObject* o : scene.objects())
-        if (o->activeInHierarchy())
-            if (const TiledObjects* objects = o->GetComponent<TiledObjects>())
-                if (auto colour = objects->backgroundColor()) return colour;
+    for (const TiledObjects* objects : DrawIndex::of(scene).tiledObjects())
+        if (objects->gameObject().activeInHierarchy())
+            if (auto colour = objects->backgroundColor()) return colour;
     return std::nullopt;
 }
 

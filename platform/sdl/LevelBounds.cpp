@@ -3,16 +3,15 @@
 #include <glm/common.hpp>
 
 #include "platform/core/Scene.h"
+#include "platform/sdl/DrawIndex.h"
 #include "platform/tilemap/Tilemap.h"
 
 namespace hex::sdl {
 
 std::optional<WorldRect> levelBounds(const Scene& scene) {
     std::optional<WorldRect> level;
-    for (const GameObject* o : scene.objects()) {
-        if (!o->activeInHierarchy()) continue;
-        const Tilemap* map = o->GetComponent<Tilemap>();
-        if (!map) continue;
+    for (const Tilemap* map : DrawIndex::of(scene).tilemaps()) {
+        if (!map->gameObject().activeInHierarchy()) continue;
         const CellBounds cells = map->cellBounds();
         const glm::vec2 a(map->CellToWorld(cells.min)), b(map->CellToWorld(cells.max));
         const WorldRect r{glm::min(a, b), glm::max(a, b)};

@@ -5,6 +5,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/media/Camera.h"
+#include "platform/sdl/DrawIndex.h"
 #include "platform/ui/Canvas.h"
 
 namespace hex::sdl {
@@ -19,12 +20,12 @@ float visibleHalfHeight(float screenHeight, float halfHeight) {
 }
 
 void fitToScreen(Scene& scene, glm::vec2 pixels) {
-    for (GameObject* o : scene.objects()) {
-        if (Canvas* canvas = o->GetComponent<Canvas>()) canvas->screenSize = pixels;
-        if (Camera* camera = o->GetComponent<Camera>()) {
-            camera->aspect = pixels.x / pixels.y;
-            camera->visibleSize = visibleHalfHeight(pixels.y, camera->size);
-        }
+    const DrawIndex& index = DrawIndex::of(scene);
+    for (Canvas* canvas : index.canvases())
+        canvas->screenSize = pixels;
+    for (Camera* camera : index.cameras()) {
+        camera->aspect = pixels.x / pixels.y;
+        camera->visibleSize = visibleHalfHeight(pixels.y, camera->size);
     }
 }
 

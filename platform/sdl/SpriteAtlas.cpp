@@ -114,6 +114,8 @@ SpriteAtlas::SpriteAtlas(SDL_Renderer& renderer, const std::filesystem::path& ma
                                               "\"");
             sheet.frameNames.push_back(frameName.get<std::string>());
             sheet.frames.push_back(rect);
+            largestFrame_ =
+                std::max(largestFrame_, static_cast<float>(std::max(rect.w, rect.h)) / sheet.pixelsPerUnit);
         }
         sheets_.emplace(name, std::move(sheet));
     }

@@ -58,9 +58,13 @@ public:
     std::optional<SpriteFrame> find(std::string_view sprite) const;
     // Frame `index` of `sheet`; nullopt when out of range.
     std::optional<SpriteFrame> frame(const SpriteSheet& sheet, int index) const;
+    // The longest side of any frame, in world units (sheet pixels over the sheet's pixelsPerUnit):
+    // how far at most a sprite of scale 1 reaches from its pivot along one axis.
+    float largestFrame() const { return largestFrame_; }
 
 private:
     std::map<std::string, SpriteSheet, std::less<>> sheets_;
+    float largestFrame_ = 0.0f;
 };
 
 } // namespace hex::sdl

@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include "platform/core/Scene.h"
+#include "platform/sdl/DrawIndex.h"
 #include "platform/tilemap/Tilemap.h"
 
 namespace hex::sdl {
@@ -62,9 +63,8 @@ int reachOf(const TiledMap& map) {
 
 void TilePainter::draw(const Scene& scene, const WorldView& view) {
     maps_.clear();
-    for (const GameObject* o : scene.objects())
-        if (o->activeInHierarchy())
-            if (const Tilemap* map = o->GetComponent<Tilemap>()) maps_.push_back(map);
+    for (const Tilemap* map : DrawIndex::of(scene).tilemaps())
+        if (map->gameObject().activeInHierarchy()) maps_.push_back(map);
     drawn_ = 0;
     seconds_ = scene.time();
     for (std::size_t i = 0; i < maps_.size(); ++i) {

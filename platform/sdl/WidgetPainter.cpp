@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Scene.h"
+#include "platform/sdl/DrawIndex.h"
 #include "platform/sdl/Paint.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -72,12 +73,10 @@ void WidgetPainter::draw(const Scene& scene) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(&brush_.renderer(), &w, &h);
     scaled_.beginFrame({w, h});
-    for (const GameObject* o : scene.objects()) {
-        if (!o->activeInHierarchy()) continue;
-        if (const Canvas* canvas = o->GetComponent<Canvas>(); canvas && canvas->isActiveAndEnabled())
-            for (const Transform* child : o->transform().children())
+    for (const Canvas* canvas : DrawIndex::of(scene).canvases())
+        if (canvas->isActiveAndEnabled())
+            for (const Transform* child : canvas->transform().children())
                 visit(*canvas, child->gameObject());
-    }
 }
 
 void WidgetPainter::visit(const Canvas& canvas, const GameObject& object) {

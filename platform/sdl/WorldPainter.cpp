@@ -11,6 +11,7 @@
 #include "platform/media/LineRenderer.h"
 #include "platform/media/SpriteRenderer.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/sdl/DrawIndex.h"
 
 namespace hex::sdl {
 namespace {
@@ -46,45 +47,43 @@ struct BodyBlend {
     glm::vec2 point(glm::vec2 p) const { return to + direction(p - from); }
 };
 
-BodyBlend blendOf(const Component& drawn, float progress) {
-    const Rigidbody2D* body = drawn.gameObject().GetComponentInParent<Rigidbody2D>();
+BodyBlend blendOf(const Rigidbody2D* body, float progress) {
     return body && body->isActiveAndEnabled() ? BodyBlend(*body, progress) : BodyBlend();
 }
 
 } // namespace
 
+std::uint64_t WorldPainter::sortKey(int order, bool sprite, std::uint32_t sequence) {
+    // The order's sign bit flipped, so that negative orders come first as unsigned numbers too;
+    // then the kind; then the creation order in the low 31 bits (more drawn things than a scene
+    // could hold).
+    const auto biased = static_cast<std::uint32_t>(order) ^ 0x80000000u;
+    return (std::uint64_t{biased} << 32) | (std::uint64_t{sprite} << 31) | (sequence & 0x7fffffffu);
+}
+
 void WorldPainter::draw(const Scene& scene, const WorldView& view) {
     progress_ = scene.stepProgress();
     items_.clear();
-    std::size_t sequence = 0;
-    for (const GameObject* o : scene.objects()) {
-        if (!o->activeInHierarchy()) continue;
-        for (const auto& c : o->components()) {
-            const ComponentType& t = c->componentType();
-            if (t.isA(SpriteRenderer::type()))
-                items_.push_back(
-                    {static_cast<const SpriteRenderer&>(*c).sortingOrder, 1, sequence++, c.get()});
-            else if (t.isA(LineRenderer::type()))
-                items_.push_back({0, 0, sequence++, c.get()});
-        }
+    std::uint32_t sequence = 0;
+    index_ = &DrawIndex::of(scene);
+    for (const DrawIndex::Drawn& d : index_->drawn()) {
+        if (!d.component->gameObject().activeInHierarchy()) continue;
+        const int order = d.sprite ? static_cast<const SpriteRenderer&>(*d.component).sortingOrder : 0;
+        items_.push_back({sortKey(order, d.sprite, sequence++), &d});
     }
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        if (a.order != b.order) return a.order < b.order;
-        if (a.kind != b.kind) return a.kind < b.kind;
-        return a.sequence < b.sequence;
-    });
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
     drawn_ = 0;
     for (const Item& item : items_) {
-        if (item.kind == 1)
-            drawSprite(static_cast<const SpriteRenderer&>(*item.component), view);
+        if (item.sprite())
+            drawSprite(item, view);
         else
-            drawLine(*item.component, view);
+            drawLine(item, view);
     }
     brush_.flush();
 }
 
-std::optional<SpriteFrame> WorldPainter::frameOf(const SpriteRenderer& s) {
-    if (const Animator* animator = s.GetComponent<Animator>(); animator && animator->animationSet()) {
+std::optional<SpriteFrame> WorldPainter::frameOf(const SpriteRenderer& s, const Animator* animator) {
+    if (animator && animator->animationSet()) {
         const AnimationSet& set = *animator->animationSet();
         const SpriteSheet* sheet = atlas_.sheet(set.name);
         if (!sheet) {
@@ -106,13 +105,21 @@ std::optional<SpriteFrame> WorldPainter::frameOf(const SpriteRenderer& s) {
     return frame;
 }
 
-void WorldPainter::drawSprite(const SpriteRenderer& s, const WorldView& view) {
+void WorldPainter::drawSprite(const Item& item, const WorldView& view) {
+    const auto& s = static_cast<const SpriteRenderer&>(*item.drawn->component);
     if (s.color.a <= 0.0f) return;
-    const auto frame = frameOf(s);
-    if (!frame) return;
     const Transform& t = s.transform();
-    const BodyBlend blend = blendOf(s, progress_);
+    const BodyBlend blend = blendOf(index_->bodyOf(*item.drawn), progress_);
     const glm::vec3 scale = t.lossyScale();
+    const glm::vec2 origin = view.toScreen(blend.point(glm::vec2(t.position())));
+    // Most of a crowd is off screen: culled before its frame is looked up and its axes turned.
+    // No frame reaches further than the atlas's largest, so this lets through all that the
+    // exact test below does (a pixel spare for rounding).
+    const float farthest =
+        (std::abs(scale.x) + std::abs(scale.y)) * view.pixelsPerUnit() * atlas_.largestFrame();
+    if (!onScreen(origin, farthest + 1.0f, view)) return;
+    const auto frame = frameOf(s, item.drawn->animator);
+    if (!frame) return;
     const glm::vec2 right = blend.direction(glm::vec2(t.right())), up = blend.direction(glm::vec2(t.up()));
     const float pixels = view.pixelsPerUnit() / frame->sheet->pixelsPerUnit; // screen pixels per sheet pixel
     // The world's y runs up, the screen's down.
@@ -120,7 +127,6 @@ void WorldPainter::drawSprite(const SpriteRenderer& s, const WorldView& view) {
     glm::vec2 yAxis = glm::vec2(up.x, -up.y) * (scale.y * pixels);
     if (s.flipX) xAxis = -xAxis;
     if (s.flipY) yAxis = -yAxis;
-    const glm::vec2 origin = view.toScreen(blend.point(glm::vec2(t.position())));
     const SDL_Rect& rect = frame->rect();
     const float reach = (length(xAxis) + length(yAxis)) * static_cast<float>(std::max(rect.w, rect.h));
     if (!onScreen(origin, reach, view)) return;
@@ -134,12 +140,12 @@ void WorldPainter::drawSprite(const SpriteRenderer& s, const WorldView& view) {
     ++drawn_;
 }
 
-void WorldPainter::drawLine(const Component& c, const WorldView& view) {
-    const auto& line = static_cast<const LineRenderer&>(c);
+void WorldPainter::drawLine(const Item& item, const WorldView& view) {
+    const auto& line = static_cast<const LineRenderer&>(*item.drawn->component);
     if (line.points.size() < 2 || line.color.a <= 0.0f) return;
     points_.clear();
     const Transform& t = line.transform();
-    const BodyBlend blend = blendOf(line, progress_);
+    const BodyBlend blend = blendOf(index_->bodyOf(*item.drawn), progress_);
     const float width = std::max(line.width * view.pixelsPerUnit(), 1.0f);
     glm::vec2 low(INFINITY), high(-INFINITY);
     for (const glm::vec3& p : line.points) {

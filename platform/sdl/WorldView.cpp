@@ -7,6 +7,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/media/Camera.h"
+#include "platform/sdl/DrawIndex.h"
 #include "platform/sdl/LevelBounds.h"
 #include "platform/sdl/ScreenFit.h"
 
@@ -21,9 +22,8 @@ float holdAxis(float c, float half, float lo, float hi) {
 } // namespace
 
 Camera* activeCamera(const Scene& scene) {
-    for (const GameObject* o : scene.objects())
-        if (o->activeInHierarchy())
-            if (Camera* c = o->GetComponent<Camera>(); c) return c;
+    for (Camera* camera : DrawIndex::of(scene).cameras())
+        if (camera->gameObject().activeInHierarchy()) return camera;
     return nullptr;
 }
 

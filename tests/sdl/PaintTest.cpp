@@ -4,6 +4,8 @@
 // a unit is 48 pixels and the origin sits at (200, 200).
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/media/Camera.h"
 #include "platform/media/LineRenderer.h"
 #include "platform/media/SpriteRenderer.h"
@@ -149,7 +151,11 @@ TEST_F(Painting, HigherSortingOrderDrawsOnTop) {
         int redOrder, blueOrder;
         bool redOnTop;
     };
-    for (const Case c : {Case{1, 0, true}, Case{0, 1, false}, Case{-3, -4, true}}) {
+    // Neighbouring orders, both signs and the ends of the range: the painter sorts by one packed key.
+    constexpr int kLowest = std::numeric_limits<int>::min(), kHighest = std::numeric_limits<int>::max();
+    for (const Case c :
+         {Case{1, 0, true}, Case{0, 1, false}, Case{-3, -4, true}, Case{3, 2, true}, Case{-1, 1, false},
+          Case{kHighest, kLowest, true}, Case{kLowest, kHighest - 1, false}}) {
         SCOPED_TRACE(std::to_string(c.redOrder) + " over " + std::to_string(c.blueOrder));
         // Created blue last, so creation order alone would put blue on top.
         GameObject& red = sprite("Red", "tiles/stone");
