@@ -7,7 +7,6 @@
 //
 // Counters per drawn frame: newPerFrame (the game's own heap allocations) and mallocPerFrame
 // (every C-level allocation, SDL's included). The goal for both is 0.
-#include <cstdlib>
 #include <memory>
 #include <random>
 
@@ -98,12 +97,3 @@ BENCHMARK(BM_DrawFrame)
 
 } // namespace
 } // namespace hex::bench
-
-int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
