@@ -227,6 +227,8 @@ void Scene::physicsStep() {
     runPhase(fixedList_, &ComponentType::fixedUpdate);
     const float step = fixedDeltaTime();
     for (auto& entry : systems_)
+        entry.system->stepBegins(*this);
+    for (auto& entry : systems_)
         entry.system->simulate(*this, step);
     ++clock_.physicsSteps;
     for (auto& entry : systems_)
