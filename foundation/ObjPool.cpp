@@ -126,7 +126,8 @@ void ObjPool::Update() {
     const float now = time();
     // Taken out of the lists first: deactivating an object runs its callbacks, which may use the
     // pool again and would shift the indices of a walk still in progress.
-    std::vector<std::pair<Entry, int>> due;
+    std::vector<std::pair<Entry, int>>& due = due_;
+    due.clear();
     for (std::size_t i = s.returntf.size(); i-- > 0;) {
         if (&s.returntf[i].object->scene() != &scene() || !(s.returntime[i].time < now)) continue;
         due.emplace_back(s.returntf[i], s.returntime[i].id);

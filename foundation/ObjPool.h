@@ -13,6 +13,7 @@
 // All operations are for the game thread, from any callback.
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -107,6 +108,8 @@ private:
     static Entry track(Component& component);
     static State& mutableState();
     friend class ObjPoolMember;
+
+    std::vector<std::pair<Entry, int>> due_; // Update's returns, kept for their room
 };
 
 } // namespace hex

@@ -13,8 +13,12 @@ namespace {
 // only fills memory.
 constexpr int kMostPreparedCopies = 100000;
 
-bool startAmountFits(int amount) {
+bool amountFits(int amount) {
     return amount >= 0 && amount <= kMostPreparedCopies;
+}
+
+bool chunkFits(int amount) {
+    return amount >= 1 && amount <= kMostPreparedCopies;
 }
 
 } // namespace
@@ -25,14 +29,26 @@ const ComponentType& ObjPoolNew::type() {
             .field("objectToPool", &ObjPoolNew::objectToPool)
             .field("thePool", &ObjPoolNew::thePool)
             .fieldsOf(FieldTable{
-                {checkedField<ObjPoolNew>("startAmount", &ObjPoolNew::startAmount, startAmountFits,
+                {checkedField<ObjPoolNew>("startAmount", &ObjPoolNew::startAmount, amountFits,
+                                          "expected 0 to " + std::to_string(kMostPreparedCopies)),
+                 checkedField<ObjPoolNew>("growBy", &ObjPoolNew::growBy, chunkFits,
+                                          "expected 1 to " + std::to_string(kMostPreparedCopies)),
+                 checkedField<ObjPoolNew>("keepIdle", &ObjPoolNew::keepIdle, amountFits,
                                           "expected 0 to " + std::to_string(kMostPreparedCopies))}})
             .done();
     return d.type;
 }
 
 void ObjPoolNew::Start() {
-    for (int i = 0; i < startAmount; ++i) {
+    prepare(startAmount);
+}
+
+void ObjPoolNew::prepare(int count) {
+    // Room for every copy there will be and a chunk more (for objects the scene placed that come
+    // back to this pool), taken now: handing one back in play does not allocate.
+    thePool.reserve(transform().children().size() + static_cast<std::size_t>(count) +
+                    static_cast<std::size_t>(growBy));
+    for (int i = 0; i < count; ++i) {
         GameObject& copy = makeCopy();
         thePool.emplace_back(&copy);
         copy.SetActive(false);
@@ -47,10 +63,15 @@ GameObject* ObjPoolNew::SpawnObject(glm::vec3 positon, glm::quat rotation) {
         object = thePool.front().get();
         thePool.erase(thePool.begin());
     }
-    if (!object) object = &makeCopy();
+    const bool dry = !object;
+    if (dry) object = &makeCopy();
     object->SetActive(true);
     object->transform().setPosition(positon);
     object->transform().setRotation(rotation);
+    if (dry)
+        prepare(growBy - 1);
+    else if (thePool.size() < static_cast<std::size_t>(keepIdle))
+        prepare(growBy);
     return object;
 }
 
@@ -73,8 +94,6 @@ GameObject& ObjPoolNew::makeCopy() {
     const glm::quat rotation = t.rotation();
     t.setParent(&transform());
     t.setPositionAndRotation(position, rotation);
-    // Room for every copy made, taken now: handing one back in play never allocates.
-    thePool.reserve(transform().children().size());
     return copy;
 }
 

@@ -38,6 +38,13 @@ void BuffObj::Awake() {
     required(str2, *this, "str2");
     required(canvas, *this, "canvas");
     required(butt, *this, "butt");
+    // Room for the longest card's texts now: the card is drawn when the pickup first shows, in
+    // the middle of play.
+    for (const Buff& card : mList) {
+        str1->text.reserve(card.name.size());
+        str2->text.reserve(card.whats_this.size());
+        sprite_m->sprite.reserve(card.icon.size());
+    }
 }
 
 void BuffObj::Start() {

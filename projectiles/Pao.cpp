@@ -28,6 +28,9 @@ constexpr int kWorksAtOnce = 0;
 constexpr int kDormant = 1;
 // A target closer than this to the world origin counts as none and leaves the barrel as it was.
 constexpr float kOriginTolerance = 0.00001f;
+// Room for the colliders a search may find, taken when the turret is made: a crowd gathering in
+// reach would otherwise grow the list in the middle of play.
+constexpr std::size_t kCrowdInReach = 64;
 
 } // namespace
 
@@ -60,6 +63,7 @@ const ComponentType& Pao::type() {
 
 void Pao::Awake() {
     required(pic, *this, "pic");
+    found_.reserve(kCrowdInReach);
     requirePart(*this, required(gunPoint, *this, "gunPoint").GetComponent<AudioSource>() != nullptr,
                 "an AudioSource (the shot sound) on its gunPoint");
     const int layers = static_cast<int>(scene().settings().layers.size());

@@ -120,6 +120,7 @@ void EnemyShuaxinLuoji::Start() {
     const std::vector<Transform*>& waves = checkWavePoints();
     for (std::size_t i = 0; i < waves.size(); ++i)
         shuaguaiPoint[i] = ObjectRef(&waves[i]->gameObject());
+    candidates_.reserve(shuaguaiPoint.size());
     InvokeRepeating("Jiance", kFirstCheck, kCheckPeriod);
     InvokeRepeating("Shuaguai", kFirstWave, kWavePeriod);
     t = time();
@@ -141,7 +142,8 @@ void EnemyShuaxinLuoji::Jiance() {
 
 void EnemyShuaxinLuoji::Shuaguai() {
     const GameObject& witch = required(player, *this, "player");
-    std::vector<const GameObject*> candidates;
+    std::vector<const GameObject*>& candidates = candidates_;
+    candidates.clear();
     for (const ObjectRef& point : shuaguaiPoint) {
         if (!point) continue;
         const float distance = distanceBetween(*point.get(), witch);

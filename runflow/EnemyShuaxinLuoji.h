@@ -53,6 +53,8 @@ public:
 
 private:
     const std::vector<Transform*>& checkWavePoints() const;
+
+    std::vector<const GameObject*> candidates_; // a wave's points, kept for its room
 };
 
 } // namespace hex

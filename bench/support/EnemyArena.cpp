@@ -1,8 +1,10 @@
 #include "bench/support/EnemyArena.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
@@ -26,10 +28,32 @@ constexpr int kWitchHealth = 1'000'000'000;       // she outlives any run of the
 constexpr int kLongBulletLife = 10;               // bullet_fire_lv: a bullet lives 1 s
 constexpr std::array<float, 4> kTurretColumns{56.0f, 66.0f, 86.0f, 100.0f}; // on the floor (y 3)
 
-// The sandbox scene; with `turrets`, four more working turrets standing on the arena's floor.
+// The crowd is ten times the sandbox's own and its hit stops chain, holding the clock that puts
+// effects away: the pools of its shots and effects start at the sizes its fights reach (measured),
+// so that steady frames never wait on a copy being made.
+constexpr std::array<std::pair<const char*, int>, 7> kCrowdPools{{{"Enemy03BulletPool", 96},
+                                                                  {"Enemy04BulletPool", 96},
+                                                                  {"Enemy08bulletPool", 96},
+                                                                  {"PoolSFX", 2048},
+                                                                  {"PoolBulletVFX", 64},
+                                                                  {"PoolEnemyDead", 1536},
+                                                                  {"PoolDamageNumber", 64}}};
+
+// Each kind's share of the crowd, and room for those dying (they go back a moment after death).
+constexpr int kCopiesPerKind = kEnemies / kEnemyKinds * 3 / 2;
+
+// The sandbox scene, its pools sized for the crowd; with `turrets`, four more working turrets
+// standing on the arena's floor.
 std::shared_ptr<const SceneFile> arenaScene(bool turrets, const std::filesystem::path& sceneDir) {
     std::ifstream in(sceneDir / "sandbox.json");
     nlohmann::json scene = nlohmann::json::parse(in);
+    for (nlohmann::json& object : scene["objects"]) {
+        const std::string name = object.value("name", "");
+        for (const auto& [pool, amount] : kCrowdPools)
+            if (name == pool) object["components"][0]["startAmount"] = amount;
+        for (const auto& kind : kEnemyKindPools)
+            if (name == kind.pool) object["components"][0]["startAmount"] = kCopiesPerKind;
+    }
     if (turrets)
         for (std::size_t i = 0; i < kTurretColumns.size(); ++i)
             scene["objects"].push_back({{"template", "templates/turret.json"},

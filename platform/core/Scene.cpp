@@ -33,6 +33,8 @@ GameObject& Scene::createObject(std::string name, Transform* parent) {
     } else {
         slot = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
+        // A freed slot was a made one: with room for all, destroying never allocates.
+        freeSlots_.reserve(slots_.capacity());
     }
     slots_[slot].object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& object = *slots_[slot].object;
@@ -41,6 +43,9 @@ GameObject& Scene::createObject(std::string name, Transform* parent) {
     object.transform().setParent(parent);
     objects_.push_back(&object);
     ++objectsMade_;
+    // Objects are made at load and when pools grow, moments that allocate anyway; the sequences
+    // their behaviours start in play then find room waiting.
+    scheduler_.reserve(objects_.size());
     return object;
 }
 
@@ -221,6 +226,8 @@ void Scene::physicsStep() {
     clock_.inPhysics = true;
     runPhase(fixedList_, &ComponentType::fixedUpdate);
     const float step = fixedDeltaTime();
+    for (auto& entry : systems_)
+        entry.system->stepBegins(*this);
     for (auto& entry : systems_)
         entry.system->simulate(*this, step);
     ++clock_.physicsSteps;

@@ -1,5 +1,7 @@
 #include "platform/core/Scheduler.h"
 
+#include <algorithm>
+
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 
@@ -28,6 +30,7 @@ void Scheduler::start(Component& owner, Routine routine) {
     } else {
         slot = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
+        keepRoomFor(slots_.capacity());
     }
     Slot& s = slots_[slot];
     s.handle = handle;
@@ -83,6 +86,21 @@ void Scheduler::stopAll(Component& owner) {
             release(slot);
         slot = next;
     }
+}
+
+void Scheduler::reserve(std::size_t sequences) {
+    if (sequences <= slots_.capacity()) return;
+    // Doubling, so that a scene made object by object takes room a few times, not each time.
+    slots_.reserve(std::max(sequences, 2 * slots_.capacity()));
+    keepRoomFor(slots_.capacity());
+}
+
+void Scheduler::keepRoomFor(std::size_t sequences) {
+    // A sequence waits in one queue at a time, and a free slot was a sequence: with room for
+    // every slot, only the slots' own growth (a new most of sequences at once) allocates.
+    freeSlots_.reserve(sequences);
+    for (std::vector<Waiting>* queue : {&physicsWaits_, &frameWaits_, &gameWaits_, &realWaits_})
+        queue->reserve(sequences);
 }
 
 int Scheduler::runningCount(const Component& owner) const {

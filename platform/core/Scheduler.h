@@ -24,6 +24,9 @@ public:
     void start(Component& owner, Routine routine);
     void stopAll(Component& owner);
     int runningCount(const Component& owner) const;
+    // Takes room now for `sequences` running at once (at least), so that starting and waiting
+    // that many later does not allocate. The scene asks for one per object as objects are made.
+    void reserve(std::size_t sequences);
     std::size_t runningCount() const { return running_; }
 
     // Called by the awaiters from inside a sequence.
@@ -54,6 +57,7 @@ private:
 
     void resume(std::uint32_t slot);
     void release(std::uint32_t slot);
+    void keepRoomFor(std::size_t sequences);
     bool isCurrent(const Waiting& w) const;
     void resumeQueue(std::vector<Waiting>& queue, bool (*ready)(const Waiting&, const Clock&));
 

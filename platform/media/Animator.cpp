@@ -51,17 +51,20 @@ const ComponentType& Animator::type() {
 
 void Animator::Awake() {
     if (controller.empty()) return;
-    const std::string where = gameObject().path() + ": Animator.controller: ";
+    // Built only for an error: a pool's copies wake in the middle of play.
+    const auto where = [this] { return gameObject().path() + ": Animator.controller: "; };
     const AnimationLibrary* library = scene().system<AnimationLibrary>();
     if (!library)
-        throw SceneError(where + "the scene has no animation library to find \"" + controller + "\" in");
+        throw SceneError(where() + "the scene has no animation library to find \"" + controller + "\" in");
     if (library->artMissing()) return; // the run said so when it started; the flags still work
     set_ = library->find(controller);
-    if (!set_) throw SceneError(where + "no animation set \"" + controller + "\" in the sprite manifest");
+    if (!set_) throw SceneError(where() + "no animation set \"" + controller + "\" in the sprite manifest");
     if (set_->defaultState.empty())
         throw SceneError(
-            where + "animation set \"" + controller +
+            where() + "animation set \"" + controller +
             "\" has several states and no default; give its sheet a controller with a \"default\"");
+    // Room for every flag the rules read, so the first SetBool of each in play finds it.
+    flags_.reserve(set_->rules.size());
     chosen_ = set_->defaultState;
     enter(chosen_);
     applyRules();

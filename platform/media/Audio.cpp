@@ -12,10 +12,18 @@ void Audio::setVolumes(float music, float effects) {
     volumesChanged();
 }
 
-void NullAudio::play(std::string_view clip, float volume) {
+int& NullAudio::entryOf(std::string_view clip) {
     auto it = plays_.find(clip);
     if (it == plays_.end()) it = plays_.emplace(std::string(clip), 0).first;
-    ++it->second;
+    return it->second;
+}
+
+void NullAudio::expect(std::string_view clip) {
+    entryOf(clip);
+}
+
+void NullAudio::play(std::string_view clip, float volume) {
+    ++entryOf(clip);
     ++total_;
     lastVolume_ = volume * effectsVolume();
 }

@@ -15,6 +15,9 @@ public:
     // Starts `clip` once at `volume` (0..1) on top of whatever plays; returns at once. What is
     // heard is `volume` times the player's effects volume.
     virtual void play(std::string_view clip, float volume) = 0;
+    // Told of every clip a source in the scene may play, when the source is made: whatever a
+    // backend keeps per clip is made then rather than at the clip's first sound in play.
+    virtual void expect(std::string_view /*clip*/) {}
 
     // The player's mix, each 0..1 (held to it): music and sound effects apart.
     void setVolumes(float music, float effects);
@@ -34,13 +37,15 @@ private:
 class NullAudio final : public Audio {
 public:
     void play(std::string_view clip, float volume) override;
+    void expect(std::string_view clip) override;
 
     int plays(std::string_view clip) const;
     int totalPlays() const { return total_; }
     float lastVolume() const { return lastVolume_; }
 
 private:
-    std::map<std::string, int, std::less<>> plays_;
+    std::map<std::string, int, std::less<>> plays_; // every clip expected or played
+    int& entryOf(std::string_view clip);
     int total_ = 0;
     float lastVolume_ = 0.0f;
 };

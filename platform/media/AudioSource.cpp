@@ -36,6 +36,10 @@ void AudioSource::Play() {
     ++plays_;
 }
 
+void AudioSource::Awake() {
+    if (Audio* audio = scene().system<Audio>(); audio && !clip.empty()) audio->expect(clip);
+}
+
 void AudioSource::OnEnable() {
     if (playOnEnable) Play();
 }

@@ -24,6 +24,8 @@ public:
     // How often this source has played since it was made (dumped by scenarios as "plays").
     int plays() const { return plays_; }
 
+    // Tells the scene's Audio system (if any yet) of the clip.
+    void Awake();
     void OnEnable();
 
 private:

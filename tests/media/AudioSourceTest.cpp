@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ScenarioRunner.h"
+#include "platform/alloc/AllocationCounter.h"
 #include "platform/media/AudioSource.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/SceneText.h"
@@ -45,6 +46,18 @@ TEST(AudioSource, AnInactiveSourceIsSilentAndAPooledOnePlaysOnEverySpawn) {
     }
     EXPECT_EQ(s.audio->plays("reload"), 0);
     EXPECT_EQ(s.audio->plays("shot"), 3);
+}
+
+// The clip's count was made on its first sound, mid-play; the source's creation makes it now.
+TEST(AudioSource, ASourcesFirstSoundAllocatesNothing) {
+    SceneFromText s = sceneFromText(kSources);
+    EXPECT_EQ(s.audio->plays("shot"), 0);
+    const long before = heapAllocations();
+    s.object("/Shot").SetActive(true);
+    s.component<AudioSource>("/Gun").Play();
+    EXPECT_EQ(heapAllocations() - before, 0);
+    EXPECT_EQ(s.audio->plays("shot"), 1);
+    EXPECT_EQ(s.audio->plays("reload"), 1);
 }
 
 TEST(AudioSource, ScenariosPlayItAndDumpItsCount) {
