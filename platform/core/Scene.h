@@ -56,6 +56,9 @@ public:
     GameObject* resolve(std::uint32_t slot, std::uint32_t generation) const;
     // Objects made so far (each one takes memory: what steady play, out of warm pools, avoids).
     std::uint64_t objectsMade() const { return objectsMade_; }
+    // Components made so far, on new objects or added to old ones (caches of the scene's
+    // components compare it to know they are stale).
+    std::uint64_t componentsMade() const { return nextOrder_; }
 
     // --- frame -------------------------------------------------------------------------------
     void frame(float realDeltaSeconds);

@@ -26,7 +26,7 @@ DrawIndex& DrawIndex::of(const Scene& scene) {
     DrawIndex* index = scene.system<DrawIndex>();
     if (!index) index = &const_cast<Scene&>(scene).addSystem(std::make_unique<DrawIndex>());
     if (index->stale_ || index->objectsMade_ != scene.objectsMade() ||
-        index->objects_ != scene.objects().size())
+        index->componentsMade_ != scene.componentsMade() || index->objects_ != scene.objects().size())
         index->refresh(scene);
     return *index;
 }
@@ -95,6 +95,7 @@ void DrawIndex::refresh(const Scene& scene) {
     }
     stale_ = false;
     objectsMade_ = scene.objectsMade();
+    componentsMade_ = scene.componentsMade();
     objects_ = scene.objects().size();
     ++walks_;
 }

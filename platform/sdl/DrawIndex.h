@@ -7,10 +7,9 @@
 // walking them all once for each painter cost more than the drawing itself.
 //
 // The index rides on the scene as one of its systems, so it goes with the scene. It is walked
-// again when an object has been made or destroyed since (Scene::objectsMade and the number of
-// objects) and when the scene reloads. Components are added to objects while they are made (the
-// loader, templates); a drawn component added by code to an object that was already drawn, in a
-// frame that makes and destroys no object, is not seen until the next such change.
+// again when an object or a component has been made or an object destroyed since
+// (Scene::objectsMade, Scene::componentsMade and the number of objects) and when the scene
+// reloads.
 #include <cstdint>
 #include <vector>
 
@@ -50,7 +49,7 @@ public:
     // it, from the one the index found: only the objects below that body are looked through
     // (none when it is on the drawn object itself), and an object moved elsewhere looks again.
     // One that had no body has none while it hangs under the same ancestors (a body added to one
-    // of them later is not seen, as with drawn components added later).
+    // of them later makes a new index).
     const Rigidbody2D* bodyOf(const Drawn& drawn) const;
 
     const std::vector<Drawn>& drawn() const { return drawn_; }
@@ -74,6 +73,7 @@ private:
     std::vector<const Transform*> ancestors_;
     bool stale_ = true;
     std::uint64_t objectsMade_ = 0;
+    std::uint64_t componentsMade_ = 0;
     std::size_t objects_ = 0;
     std::uint64_t walks_ = 0;
 };

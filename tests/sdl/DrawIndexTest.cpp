@@ -127,6 +127,15 @@ INSTANTIATE_TEST_SUITE_P(
                        return &made;
                    },
                    1},
+        ChangeCase{"ASpriteAddedToAnObjectAlreadyIndexed",
+                   [](TestScene& t, GameObject&) -> const GameObject* {
+                       GameObject& late = t.scene.createObject("Late");
+                       t.scene.awaken(late);
+                       (void)DrawIndex::of(t.scene); // indexed with nothing drawn on it
+                       late.AddComponent<SpriteRenderer>();
+                       return &late;
+                   },
+                   2},
         ChangeCase{"TheSceneReloaded",
                    [](TestScene& t, GameObject&) -> const GameObject* {
                        t.scene.setSceneBuilder([](Scene& s) { rebuilt = &addSprite(s, "Rebuilt"); });
