@@ -60,6 +60,13 @@ void requireInWorld(glm::vec2 value, const CallSite& site, const char* what) {
 
 PhysicsWorld::Impl::Impl(glm::vec2 gravity) : world(toB2(gravity)) {
     world.SetContactListener(&contacts);
+    // Room for a crowd from the start: the step's lists then keep their memory through play.
+    constexpr std::size_t kUsualBodies = 1024;
+    movers.reserve(kUsualBodies);
+    awakeBefore.reserve(kUsualBodies);
+    moved.reserve(kUsualBodies);
+    stepQueue.reserve(kUsualBodies);
+    frozen.reserve(kUsualBodies);
 }
 
 PhysicsWorld::Impl::Body& PhysicsWorld::Impl::body(BodyId id, const char* where) {

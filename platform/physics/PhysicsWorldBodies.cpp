@@ -51,9 +51,15 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
     record.held = def.position;
     bd.linearVelocity = toB2(w.masked(record, def.velocity));
     record.body = w.world.CreateBody(&bd);
-    if (bd.type != b2_staticBody) w.movers.push_back(record.body);
+    if (bd.type != b2_staticBody) {
+        w.movers.push_back(record.body);
+        // The step lists a part of the movers twice: they grow here, with the movers, not in a step.
+        w.awakeBefore.reserve(w.movers.capacity());
+        w.moved.reserve(w.movers.capacity());
+    }
     w.bodies.emplace(id, std::move(record));
     if (freezesAnAxis(def.constraints)) w.frozen.push_back(id);
+    w.stepQueue.reserve(w.bodies.size()); // each body is queued at most once a step
     return id;
 }
 
