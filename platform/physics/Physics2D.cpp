@@ -40,6 +40,7 @@ Physics2D::Physics2D(const SceneSettings& settings) : world_(settings.gravity) {
     pendingColliders_.reserve(kUsualJoins);
     joining_.reserve(kUsualJoins);
     pulls_.reserve(kUsualJoins); // and for the bodies a step moves, read back after it
+    takeOverStack_.reserve(kUsualJoins);
     if (settings.layers.size() > static_cast<std::size_t>(kMaxLayers))
         throw std::invalid_argument("Physics2D: " + std::to_string(settings.layers.size()) +
                                     " layers, at most " + std::to_string(kMaxLayers));
@@ -344,7 +345,8 @@ void Physics2D::removeFromWorld(Collider2D& collider) {
 }
 
 void Physics2D::takeOverColliders(Rigidbody2D& body) {
-    std::vector<Transform*> stack{&body.transform()};
+    std::vector<Transform*>& stack = takeOverStack_;
+    stack.assign(1, &body.transform());
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();

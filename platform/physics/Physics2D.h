@@ -153,6 +153,7 @@ private:
     std::vector<Rigidbody2D*> pendingBodies_;    // became active, not joined yet
     std::vector<Collider2D*> pendingColliders_;
     std::vector<Collider2D*> joining_;      // joinPending's batch, kept for its room
+    std::vector<Transform*> takeOverStack_; // takeOverColliders' walk, likewise
     IdTable<Collider2D> owners_{kUsualIds}; // current and retired ids
     struct Retired {
         ColliderId id;
