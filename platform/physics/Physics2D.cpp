@@ -40,6 +40,7 @@ Physics2D::Physics2D(const SceneSettings& settings) : world_(settings.gravity) {
     pendingColliders_.reserve(kUsualJoins);
     joining_.reserve(kUsualJoins);
     pulls_.reserve(kUsualJoins); // and for the bodies a step moves, read back after it
+    takeOverStack_.reserve(kUsualJoins);
     if (settings.layers.size() > static_cast<std::size_t>(kMaxLayers))
         throw std::invalid_argument("Physics2D: " + std::to_string(settings.layers.size()) +
                                     " layers, at most " + std::to_string(kMaxLayers));
@@ -72,9 +73,9 @@ RaycastHit2D Physics2D::Raycast(Scene& scene, glm::vec2 origin, glm::vec2 direct
     physics.sync();
     const std::optional<RayHit> hit = physics.world_.rayCast(origin, direction, distance, mask);
     if (!hit) return {};
-    const auto owner = physics.owners_.find(hit->collider);
-    if (owner == physics.owners_.end()) return {};
-    return {owner->second, hit->point, hit->normal, hit->distance, hit->fraction};
+    Collider2D* owner = physics.owners_.find(hit->collider);
+    if (!owner) return {};
+    return {owner, hit->point, hit->normal, hit->distance, hit->fraction};
 }
 
 void Physics2D::OverlapCircleAll(Scene& scene, glm::vec2 center, float radius, LayerMask mask,
@@ -84,8 +85,7 @@ void Physics2D::OverlapCircleAll(Scene& scene, glm::vec2 center, float radius, L
     physics.world_.overlapCircle(center, radius, mask, physics.found_);
     out.clear();
     for (ColliderId id : physics.found_)
-        if (const auto owner = physics.owners_.find(id); owner != physics.owners_.end())
-            out.push_back(owner->second);
+        if (Collider2D* owner = physics.owners_.find(id)) out.push_back(owner);
 }
 
 void Physics2D::sync() {
@@ -152,9 +152,9 @@ void Physics2D::colliderDestroyed(Collider2D& collider) {
     const std::vector<Collider2D::Touch> touches = std::move(collider.touching_);
     collider.touching_.clear();
     for (const Collider2D::Touch& touch : touches) {
-        const auto owner = owners_.find(touch.other);
-        if (owner == owners_.end()) continue;
-        Collider2D& other = *owner->second;
+        Collider2D* owner = owners_.find(touch.other);
+        if (!owner) continue;
+        Collider2D& other = *owner;
         std::erase_if(other.touching_, [&](const Collider2D::Touch& t) {
             return t.mine == touch.other && t.other == touch.mine;
         });
@@ -259,7 +259,7 @@ void Physics2D::createBody(Rigidbody2D& body) {
     def.gravityScale = body.gravityScale;
     def.constraints = constraintsOf(body);
     body.body_ = world_.createBody(def);
-    bodyOwners_[body.body_] = &body;
+    bodyOwners_.set(body.body_, &body);
     body.bodySeen_ = body.transformSeen_ = pose;
     body.transformVersion_ = body.transform().version();
     body.appliedType_ = body.bodyType;
@@ -319,7 +319,7 @@ void Physics2D::addToWorld(Collider2D& collider) {
     collider.shapeVersion_ = collider.transform().version();
     collider.fields_ = collider.fieldKey();
     collider.material_ = {def.layer, def.isTrigger, def.friction, def.restitution, def.reportOnly};
-    owners_[collider.id_] = &collider;
+    owners_.set(collider.id_, &collider);
     ++joins_;
     GameObject* bodyObject = body ? &body->gameObject() : nullptr;
     colliders_.push_back(
@@ -345,7 +345,8 @@ void Physics2D::removeFromWorld(Collider2D& collider) {
 }
 
 void Physics2D::takeOverColliders(Rigidbody2D& body) {
-    std::vector<Transform*> stack{&body.transform()};
+    std::vector<Transform*>& stack = takeOverStack_;
+    stack.assign(1, &body.transform());
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();

@@ -22,7 +22,6 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -30,6 +29,7 @@
 #include "platform/core/SceneSettings.h"
 #include "platform/core/SceneSystem.h"
 #include "platform/physics/Collision2D.h"
+#include "platform/physics/IdTable.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -142,16 +142,19 @@ private:
     PhysicsWorld world_;
     // Joined, in join order, which is the order of their ids: the world's own ids only grow.
     std::vector<BodyEntry> bodies_;
-    std::unordered_map<BodyId, Rigidbody2D*> bodyOwners_; // of the joined bodies
-    std::vector<ColliderEntry> colliders_;                // joined, in join order
-    std::vector<Rigidbody2D*> pulls_;         // to read back after the step, see Rigidbody2D::moved_
-    std::vector<Rigidbody2D*> retyped_;       // the step's bodies with a new body type, kept for its room
-    std::vector<Collider2D*> rejoin_;         // the step's colliders with a new material, likewise
-    std::vector<Collider2D*> liveShapes_;     // joined colliders with hasLiveShape()
-    std::vector<Rigidbody2D*> pendingBodies_; // became active, not joined yet
+    // Room for the ids a level, its pools and their comings and goings hand out in a long run.
+    static constexpr std::size_t kUsualIds = 4096;
+    IdTable<Rigidbody2D> bodyOwners_{kUsualIds}; // of the joined bodies
+    std::vector<ColliderEntry> colliders_;       // joined, in join order
+    std::vector<Rigidbody2D*> pulls_;            // to read back after the step, see Rigidbody2D::moved_
+    std::vector<Rigidbody2D*> retyped_;          // the step's bodies with a new body type, kept for its room
+    std::vector<Collider2D*> rejoin_;            // the step's colliders with a new material, likewise
+    std::vector<Collider2D*> liveShapes_;        // joined colliders with hasLiveShape()
+    std::vector<Rigidbody2D*> pendingBodies_;    // became active, not joined yet
     std::vector<Collider2D*> pendingColliders_;
-    std::vector<Collider2D*> joining_;                   // joinPending's batch, kept for its room
-    std::unordered_map<ColliderId, Collider2D*> owners_; // current and retired ids
+    std::vector<Collider2D*> joining_;      // joinPending's batch, kept for its room
+    std::vector<Transform*> takeOverStack_; // takeOverColliders' walk, likewise
+    IdTable<Collider2D> owners_{kUsualIds}; // current and retired ids
     struct Retired {
         ColliderId id;
         Collider2D* owner;

@@ -63,11 +63,11 @@ template <class Callback, class Arg> void tell(GameObject& object, Callback call
 
 void Physics2D::dispatchContacts(Scene&) {
     for (const ContactEvent& event : world_.events()) {
-        const auto a = owners_.find(event.colliderA);
-        const auto b = owners_.find(event.colliderB);
-        if (a == owners_.end() || b == owners_.end()) continue;
-        Collider2D& colliderA = *a->second;
-        Collider2D& colliderB = *b->second;
+        Collider2D* a = owners_.find(event.colliderA);
+        Collider2D* b = owners_.find(event.colliderB);
+        if (!a || !b) continue;
+        Collider2D& colliderA = *a;
+        Collider2D& colliderB = *b;
         track(event, colliderA, colliderB);
         deliver(colliderA, colliderB, event, true);
         deliver(colliderB, colliderA, event, false);

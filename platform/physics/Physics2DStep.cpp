@@ -82,8 +82,8 @@ void Physics2D::simulate(Scene&, float stepSeconds) {
     // are merged in, so that a body below another body is always read back after it.
     const bool marked = !pulls_.empty();
     for (const BodyId id : world_.movedBodies())
-        if (const auto owner = bodyOwners_.find(id); owner != bodyOwners_.end()) {
-            Rigidbody2D& body = *owner->second;
+        if (Rigidbody2D* owner = bodyOwners_.find(id)) {
+            Rigidbody2D& body = *owner;
             if (!std::exchange(body.moved_, true)) pulls_.push_back(&body);
         }
     if (marked)

@@ -19,12 +19,12 @@ std::string str(glm::vec2 v) {
     return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")";
 }
 
-template <class Map> auto& lookup(Map& map, std::uint32_t id, const char* where, const char* kind) {
-    auto it = map.find(id);
-    if (it == map.end())
+template <class Slots> auto& lookup(Slots& slots, std::uint32_t id, const char* where, const char* kind) {
+    auto* record = slots.find(id);
+    if (!record)
         throw std::out_of_range(std::string("PhysicsWorld::") + where + ": no " + kind + " " +
                                 std::to_string(id));
-    return it->second;
+    return *record;
 }
 
 } // namespace
@@ -60,6 +60,15 @@ void requireInWorld(glm::vec2 value, const CallSite& site, const char* what) {
 
 PhysicsWorld::Impl::Impl(glm::vec2 gravity) : world(toB2(gravity)) {
     world.SetContactListener(&contacts);
+    // Room for a crowd from the start: the step's lists then keep their memory through play.
+    constexpr std::size_t kUsualBodies = 1024;
+    movers.reserve(kUsualBodies);
+    awakeBefore.reserve(kUsualBodies);
+    moved.reserve(kUsualBodies);
+    stepQueue.reserve(kUsualBodies);
+    frozen.reserve(kUsualBodies);
+    spareColliderLists.reserve(kUsualBodies);
+    sparePieceLists.reserve(kUsualBodies);
 }
 
 PhysicsWorld::Impl::Body& PhysicsWorld::Impl::body(BodyId id, const char* where) {
@@ -100,6 +109,16 @@ void PhysicsWorld::Impl::frame(Piece& piece) {
         shape.ComputeAABB(&box, identity, child);
         piece.localBox.Combine(box);
     }
+}
+
+void PhysicsWorld::Impl::spare(Body& b) {
+    b.colliders.clear();
+    if (b.colliders.capacity() > 0) spareColliderLists.push_back(std::move(b.colliders));
+}
+
+void PhysicsWorld::Impl::spare(Collider& c) {
+    c.pieces.clear();
+    if (c.pieces.capacity() > 0) sparePieceLists.push_back(std::move(c.pieces));
 }
 
 void PhysicsWorld::Impl::join(const Collider& c, Piece& piece) {
@@ -192,9 +211,9 @@ glm::vec2 PhysicsWorld::Impl::masked(const Body& b, glm::vec2 velocity) const {
 
 void PhysicsWorld::Impl::prepareStep(float dt) {
     for (BodyId id : stepQueue) {
-        auto it = bodies.find(id);
-        if (it == bodies.end()) continue;
-        Body& b = it->second;
+        Body* found = bodies.find(id);
+        if (!found) continue;
+        Body& b = *found;
         if (!b.body->IsEnabled()) continue;
         if (b.hasMove) {
             glm::vec2 target = b.moveTarget;
@@ -214,9 +233,9 @@ void PhysicsWorld::Impl::prepareStep(float dt) {
 
 void PhysicsWorld::Impl::finishStep() {
     for (BodyId id : stepQueue) {
-        auto it = bodies.find(id);
-        if (it == bodies.end()) continue;
-        Body& b = it->second;
+        Body* found = bodies.find(id);
+        if (!found) continue;
+        Body& b = *found;
         if (b.moving) {
             b.body->SetLinearVelocity(toB2(masked(b, b.savedVelocity)));
             b.body->SetGravityScale(b.savedGravityScale);

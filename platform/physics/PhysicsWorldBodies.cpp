@@ -47,13 +47,24 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
     bd.userData.pointer = id;
 
     Impl::Body record;
+    if (!w.spareColliderLists.empty()) {
+        record.colliders = std::move(w.spareColliderLists.back());
+        w.spareColliderLists.pop_back();
+    }
     record.constraints = def.constraints;
     record.held = def.position;
     bd.linearVelocity = toB2(w.masked(record, def.velocity));
     record.body = w.world.CreateBody(&bd);
-    if (bd.type != b2_staticBody) w.movers.push_back(record.body);
+    if (bd.type != b2_staticBody) {
+        w.movers.push_back(record.body);
+        // The step lists a part of the movers twice: they grow here, with the movers, not in a step.
+        w.awakeBefore.reserve(w.movers.capacity());
+        w.moved.reserve(w.movers.capacity());
+    }
     w.bodies.emplace(id, std::move(record));
     if (freezesAnAxis(def.constraints)) w.frozen.push_back(id);
+    ++w.bodyCount;
+    w.stepQueue.reserve(w.bodyCount); // each body is queued at most once a step
     return id;
 }
 
@@ -64,6 +75,7 @@ void PhysicsWorld::destroyBody(BodyId id) {
         Impl::Collider& collider = w.colliders.at(c);
         if (collider.areaProxy >= 0) w.areas.remove(collider.areaProxy);
         w.contacts.releaseHeld(c);
+        w.spare(collider);
         w.colliders.erase(c);
     }
     std::erase(w.movers, b.body);
@@ -71,7 +83,9 @@ void PhysicsWorld::destroyBody(BodyId id) {
     std::erase(w.moved, id);
     w.world.DestroyBody(b.body); // ends the touching contacts through the queue
     std::erase(w.frozen, id);
+    w.spare(b);
     w.bodies.erase(id);
+    --w.bodyCount;
 }
 
 bool PhysicsWorld::hasBody(BodyId id) const {

@@ -23,10 +23,11 @@ void checkMaterial(const ColliderDef& def, const CallSite& where) {
                           " must not be negative");
 }
 
-// The shape's pieces: one for a box, circle or chain; none for an outline, which gets its loops
-// part by part.
-std::vector<PhysicsWorld::Impl::Piece> buildPieces(const ColliderShape& shape, const CallSite& where) {
-    std::vector<PhysicsWorld::Impl::Piece> pieces;
+// The shape's pieces into `pieces` (emptied first): one for a box, circle or chain; none for an
+// outline, which gets its loops part by part.
+void buildPieces(const ColliderShape& shape, const CallSite& where,
+                 std::vector<PhysicsWorld::Impl::Piece>& pieces) {
+    pieces.clear();
     std::unique_ptr<b2Shape> built;
     if (const auto* box = std::get_if<BoxShape>(&shape))
         built = std::make_unique<b2PolygonShape>(buildBox(*box, where));
@@ -35,7 +36,6 @@ std::vector<PhysicsWorld::Impl::Piece> buildPieces(const ColliderShape& shape, c
     if (const auto* chain = std::get_if<ChainShape>(&shape))
         built = buildChain(chain->vertices, chain->loop, where);
     if (built) pieces.push_back(PhysicsWorld::Impl::makePiece(0, std::move(built)));
-    return pieces;
 }
 
 // The Box2D shape type a box or circle becomes; e_typeCount for the others.
@@ -75,7 +75,12 @@ ColliderId PhysicsWorld::addCollider(BodyId bodyId, const ColliderShape& shape, 
     checkMaterial(def, where);
     if (def.id != kNoCollider && w.colliders.contains(def.id))
         reject(where, "collider id " + std::to_string(def.id) + " is already in use");
-    std::vector<Impl::Piece> pieces = buildPieces(shape, where);
+    std::vector<Impl::Piece> pieces;
+    if (!w.sparePieceLists.empty()) {
+        pieces = std::move(w.sparePieceLists.back());
+        w.sparePieceLists.pop_back();
+    }
+    buildPieces(shape, where, pieces);
     checkSolidTestBody(shape, *b.body, where);
 
     ColliderId id = def.id;
@@ -93,7 +98,7 @@ ColliderId PhysicsWorld::addCollider(BodyId bodyId, const ColliderShape& shape, 
     record.def = def;
     record.def.id = id;
     setShape(record, shape, std::move(pieces));
-    Impl::Collider& placed = w.colliders.emplace(id, std::move(record)).first->second;
+    Impl::Collider& placed = w.colliders.emplace(id, std::move(record));
     b.colliders.push_back(id);
     w.refreshArea(placed);
     if (def.enabled) w.joinAll(placed);
@@ -107,6 +112,7 @@ void PhysicsWorld::destroyCollider(ColliderId id) {
     w.contacts.releaseHeld(id);
     if (c.areaProxy >= 0) w.areas.remove(c.areaProxy);
     std::erase(w.bodies.at(c.body).colliders, id);
+    w.spare(c);
     w.colliders.erase(id);
 }
 
@@ -140,8 +146,8 @@ void PhysicsWorld::setStayEvents(ColliderId id, bool stayEvents) {
         if (piece.fixture)
             piece.fixture->GetUserData().pointer = fixtureTag(id, c.def.reportOnly, stayEvents);
     w.contacts.restay(id, [&w](ColliderId other) {
-        const auto it = w.colliders.find(other);
-        return it != w.colliders.end() && it->second.def.stayEvents;
+        const Impl::Collider* found = w.colliders.find(other);
+        return found && found->def.stayEvents;
     });
 }
 
@@ -165,7 +171,7 @@ void PhysicsWorld::setColliderShape(ColliderId id, const ColliderShape& shape) {
     else if (reshape)
         circle = buildCircle(std::get<CircleShape>(shape), where);
     else
-        pieces = buildPieces(shape, where);
+        buildPieces(shape, where, pieces);
     checkSolidTestBody(shape, *w.bodies.at(c.body).body, where);
 
     if (c.def.enabled) {

@@ -5,13 +5,13 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <box2d/box2d.h>
 
 #include "platform/physics/CallSite.h"
 #include "platform/physics/ContactQueue.h"
+#include "platform/physics/IdSlots.h"
 #include "platform/physics/LayerMatrix.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SolidAreaIndex.h"
@@ -89,13 +89,23 @@ struct PhysicsWorld::Impl {
     b2World world;
     LayerMatrix layers;
     SolidAreaIndex areas;
-    std::unordered_map<BodyId, Body> bodies;
-    std::unordered_map<ColliderId, Collider> colliders;
+    // Room for a crowd and a long run's comings and goings.
+    static constexpr std::size_t kUsualIds = 4096;
+    IdSlots<Body> bodies{kUsualIds};
+    IdSlots<Collider> colliders{kUsualIds};
+    // The collider lists of destroyed bodies, emptied, for the next bodies to take with their room.
+    std::vector<std::vector<ColliderId>> spareColliderLists;
+    // Likewise the piece lists of destroyed colliders.
+    std::vector<std::vector<Piece>> sparePieceLists;
+    // Empties the record's lists into the spares (those that have room) before it is erased.
+    void spare(Body& b);
+    void spare(Collider& c);
     std::vector<BodyId> stepQueue;    // bodies with a move or force for the next step, in call order
     std::vector<BodyId> frozen;       // bodies with a frozen axis, in the order they got it
     std::vector<b2Body*> movers;      // the dynamic and kinematic bodies, by increasing id
     std::vector<b2Body*> awakeBefore; // movers awake at the start of the step under way
     std::vector<BodyId> moved;        // what movedBodies() reports
+    std::size_t bodyCount = 0;        // in the world now
     BodyId nextBody = 1;
     ColliderId nextCollider = 1;
     double box2dStepMillis = 0.0; // summed over every step, from Box2D's own profile

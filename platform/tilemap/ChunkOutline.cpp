@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -16,9 +17,12 @@ constexpr std::array<glm::ivec2, 4> Steps{{{1, 0}, {0, 1}, {-1, 0}, {0, -1}}};
 // Directed boundary edges of one chunk, indexed by start corner and direction.
 class EdgeSet {
 public:
-    EdgeSet(int cornersX, int cornersY)
-        : cornersX_(cornersX),
-          edges_(static_cast<std::size_t>(cornersX) * static_cast<std::size_t>(cornersY)) {}
+    using Corner = std::array<std::uint8_t, 4>;
+
+    // Over `storage`, which it empties and sizes.
+    EdgeSet(int cornersX, int cornersY, std::vector<Corner>& storage) : cornersX_(cornersX), edges_(storage) {
+        edges_.assign(static_cast<std::size_t>(cornersX) * static_cast<std::size_t>(cornersY), Corner{});
+    }
 
     void add(glm::ivec2 corner, int direction) { at(corner)[static_cast<std::size_t>(direction)] = Present; }
     bool has(glm::ivec2 corner, int direction) const {
@@ -31,7 +35,6 @@ public:
 
 private:
     enum State : std::uint8_t { Absent, Present, Used };
-    using Corner = std::array<State, 4>;
 
     Corner& at(glm::ivec2 c) { return edges_[index(c)]; }
     const Corner& at(glm::ivec2 c) const { return edges_[index(c)]; }
@@ -41,7 +44,7 @@ private:
     }
 
     int cornersX_;
-    std::vector<Corner> edges_;
+    std::vector<Corner>& edges_;
 };
 
 // Every corner a boundary edge arrives at has as many edges leaving it, so when neither a left
@@ -57,7 +60,8 @@ int nextDirection(const EdgeSet& edges, glm::ivec2 corner, int arriving) {
 
 using Walk = std::vector<std::pair<glm::ivec2, int>>; // corner and the direction leaving it
 
-void addLoop(const Walk& walk, glm::vec2 offset, std::vector<OutlineLoop>& loops) {
+void addLoop(std::span<const std::pair<glm::ivec2, int>> walk, glm::vec2 offset,
+             std::vector<OutlineLoop>& loops) {
     OutlineLoop loop;
     for (std::size_t i = 0; i < walk.size(); ++i) {
         const int arriving = walk[(i + walk.size() - 1) % walk.size()].second;
@@ -74,9 +78,9 @@ void addLoop(const Walk& walk, glm::vec2 offset, std::vector<OutlineLoop>& loops
 // revisits a point. Both turns at such a corner are real corners, so cutting keeps every edge
 // and the winding of both parts.
 void traceLoops(EdgeSet& edges, glm::ivec2 start, int startDirection, glm::ivec2 corners, glm::vec2 offset,
-                std::vector<OutlineLoop>& loops) {
-    Walk walk;
-    std::vector<int> visitedAt(static_cast<std::size_t>(corners.x) * static_cast<std::size_t>(corners.y), -1);
+                Walk& walk, std::vector<int>& visitedAt, std::vector<OutlineLoop>& loops) {
+    walk.clear();
+    visitedAt.assign(static_cast<std::size_t>(corners.x) * static_cast<std::size_t>(corners.y), -1);
     auto visit = [&](glm::ivec2 c) -> int& {
         return visitedAt[static_cast<std::size_t>(c.y) * static_cast<std::size_t>(corners.x) +
                          static_cast<std::size_t>(c.x)];
@@ -88,7 +92,7 @@ void traceLoops(EdgeSet& edges, glm::ivec2 start, int startDirection, glm::ivec2
             const auto from = walk.begin() + earlier;
             for (auto it = from; it != walk.end(); ++it)
                 visit(it->first) = -1;
-            addLoop(Walk(from, walk.end()), offset, loops);
+            addLoop(std::span<const std::pair<glm::ivec2, int>>(from, walk.end()), offset, loops);
             walk.erase(from, walk.end());
         }
         edges.use(corner, direction);
@@ -103,6 +107,12 @@ void traceLoops(EdgeSet& edges, glm::ivec2 start, int startDirection, glm::ivec2
 } // namespace
 
 std::vector<OutlineLoop> buildChunkOutline(const TileGrid& grid, glm::ivec2 chunk) {
+    std::vector<OutlineLoop> loops;
+    ChunkOutliner().build(grid, chunk, loops);
+    return loops;
+}
+
+void ChunkOutliner::build(const TileGrid& grid, glm::ivec2 chunk, std::vector<OutlineLoop>& loops) {
     const glm::ivec2 count = grid.chunkCount();
     if (chunk.x < 0 || chunk.y < 0 || chunk.x >= count.x || chunk.y >= count.y)
         throw std::out_of_range("chunk (" + std::to_string(chunk.x) + ", " + std::to_string(chunk.y) +
@@ -116,7 +126,7 @@ std::vector<OutlineLoop> buildChunkOutline(const TileGrid& grid, glm::ivec2 chun
         return x >= 0 && y >= 0 && x < size.x && y < size.y && grid.isSolid(first + glm::ivec2(x, y));
     };
 
-    EdgeSet edges(size.x + 1, size.y + 1);
+    EdgeSet edges(size.x + 1, size.y + 1, edges_);
     for (int y = 0; y < size.y; ++y) {
         for (int x = 0; x < size.x; ++x) {
             if (!solid(x, y)) continue;
@@ -127,12 +137,12 @@ std::vector<OutlineLoop> buildChunkOutline(const TileGrid& grid, glm::ivec2 chun
         }
     }
 
-    std::vector<OutlineLoop> loops;
     const glm::vec2 offset(static_cast<float>(first.x), static_cast<float>(first.y));
     for (int y = 0; y <= size.y; ++y) {
         for (int x = 0; x <= size.x; ++x) {
             for (int d = East; d <= South; ++d) {
-                if (edges.unused({x, y}, d)) traceLoops(edges, {x, y}, d, size + 1, offset, loops);
+                if (edges.unused({x, y}, d))
+                    traceLoops(edges, {x, y}, d, size + 1, offset, walk_, visitedAt_, loops);
             }
         }
     }
@@ -148,7 +158,6 @@ std::vector<OutlineLoop> buildChunkOutline(const TileGrid& grid, glm::ivec2 chun
                 loops.push_back(std::move(loop));
             }
         }
-    return loops;
 }
 
 } // namespace hex

@@ -4,6 +4,9 @@
 
 #include <glm/vec2.hpp>
 
+#include <array>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace hex {
@@ -21,5 +24,19 @@ using OutlineLoop = std::vector<glm::vec2>;
 // a Shape cell (ColliderType::Shape) is a loop of its own, after the loops of whole cells.
 // Throws std::out_of_range for a chunk outside grid.chunkCount().
 std::vector<OutlineLoop> buildChunkOutline(const TileGrid& grid, glm::ivec2 chunk);
+
+// The same outline worked out in buffers kept from one chunk to the next, for whoever outlines
+// chunks again and again (a tile collider after edits): once they have grown, a rebuild takes
+// memory only for the loops it hands back.
+class ChunkOutliner {
+public:
+    // As buildChunkOutline, appended to `loops`.
+    void build(const TileGrid& grid, glm::ivec2 chunk, std::vector<OutlineLoop>& loops);
+
+private:
+    std::vector<std::array<std::uint8_t, 4>> edges_; // per corner, per direction
+    std::vector<std::pair<glm::ivec2, int>> walk_;   // corner and the direction leaving it
+    std::vector<int> visitedAt_;                     // per corner: its place in walk_, or -1
+};
 
 } // namespace hex

@@ -139,6 +139,12 @@ glm::ivec2 TileGrid::chunkOf(glm::ivec2 cell) {
 
 std::vector<glm::ivec2> TileGrid::takeDirtyChunks() {
     std::vector<glm::ivec2> chunks;
+    takeDirtyChunks(chunks);
+    return chunks;
+}
+
+void TileGrid::takeDirtyChunks(std::vector<glm::ivec2>& chunks) {
+    chunks.clear();
     const glm::ivec2 count = chunkCount();
     for (int y = 0; y < count.y; ++y) {
         for (int x = 0; x < count.x; ++x) {
@@ -149,7 +155,6 @@ std::vector<glm::ivec2> TileGrid::takeDirtyChunks() {
             }
         }
     }
-    return chunks;
 }
 
 bool TileGrid::solidAt(glm::vec2 point) const {

@@ -94,6 +94,8 @@ public:
     // The chunks edited since the last call, sorted by row then column. A new grid reports every
     // chunk, so a consumer that only ever follows this list builds each chunk once up front.
     std::vector<glm::ivec2> takeDirtyChunks();
+    // The same into `out` (emptied first), which keeps its room for the next edits.
+    void takeDirtyChunks(std::vector<glm::ivec2>& out);
 
 private:
     std::size_t indexOf(glm::ivec2 cell) const;

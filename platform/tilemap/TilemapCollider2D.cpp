@@ -64,7 +64,8 @@ void TilemapCollider2D::refresh(PhysicsWorld& world, ColliderId id) {
     }
     TileGrid& grid = tilemap_->editableGrid();
     if (grid.version() == outlinedVersion_) return;
-    outline(world, id, grid.takeDirtyChunks());
+    grid.takeDirtyChunks(dirty_);
+    outline(world, id, dirty_);
     outlinedVersion_ = grid.version();
 }
 
@@ -72,17 +73,19 @@ void TilemapCollider2D::outline(PhysicsWorld& world, ColliderId id, const std::v
     const TileGrid& grid = tilemap_->grid();
     // A mirrored map would turn every loop inside out: solid cells must stay on the loops' left.
     const bool mirrored = glm::determinant(toBody_.linear) < 0.0f;
-    std::vector<std::pair<std::uint32_t, OutlineLoops>> parts;
-    parts.reserve(chunks.size());
-    for (glm::ivec2 chunk : chunks) {
-        std::vector<OutlineLoop> loops = buildChunkOutline(grid, chunk);
+    std::vector<std::pair<std::uint32_t, OutlineLoops>>& parts = parts_;
+    parts.resize(chunks.size());
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        const glm::ivec2 chunk = chunks[i];
+        auto& [part, loops] = parts[i];
+        part = static_cast<std::uint32_t>(chunk.y * grid.chunkCount().x + chunk.x);
+        loops.clear();
+        outliner_.build(grid, chunk, loops);
         for (OutlineLoop& loop : loops) {
             for (glm::vec2& corner : loop)
                 corner = toBody_.apply(corner + offset);
             if (mirrored) std::reverse(loop.begin(), loop.end());
         }
-        parts.emplace_back(static_cast<std::uint32_t>(chunk.y * grid.chunkCount().x + chunk.x),
-                           std::move(loops));
     }
     // All at once: the world's cost is then one pass over the loops, not one per chunk.
     world.setOutlineParts(id, parts);

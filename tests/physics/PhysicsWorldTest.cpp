@@ -781,6 +781,27 @@ TEST_F(PhysicsWorldTest, PickedIdsSkipTheCallersAndAreNeverReused) {
     EXPECT_NE(body(BodyType::Static, {0.0f, 0.0f}), b);
 }
 
+// The records sit in a table indexed by id; an id a caller picks far past the rest must work as
+// any other (contacts, queries, destruction) without a table as long as itself.
+TEST_F(PhysicsWorldTest, AFarPickedIdWorksAsANearOne) {
+    constexpr ColliderId kFar = 1'000'000'000u; // within what a 32-bit build's fixtures carry
+    const BodyId ground = body(BodyType::Static, {0.0f, 0.0f});
+    const BodyId mover = body(BodyType::Dynamic, {0.5f, 0.0f});
+    EXPECT_EQ(box(ground, kFar, {1.0f, 1.0f}), kFar);
+    EXPECT_EQ(box(mover, 3, {1.0f, 1.0f}), 3u);
+    EXPECT_EQ(box(mover, kNoCollider, {0.5f, 0.5f}), 1u) << "the world's own picks stay small";
+    world.step(kDt);
+    EXPECT_EQ(summary(world.events()), "B1-1000000000 B3-1000000000");
+    std::vector<ColliderId> found;
+    world.overlapCircle({-0.4f, 0.0f}, 0.05f, kAllLayers, found);
+    EXPECT_EQ(found, std::vector<ColliderId>{kFar});
+    world.destroyCollider(kFar);
+    EXPECT_FALSE(world.hasCollider(kFar));
+    EXPECT_THROW(world.destroyCollider(kFar), std::out_of_range);
+    world.step(kDt);
+    EXPECT_EQ(summary(world.events()), "E1-1000000000 E3-1000000000");
+}
+
 // One shared scenario, run twice: every pose, velocity and event must match bit for bit.
 std::vector<std::uint32_t> runScenario() {
     PhysicsWorld w({0.0f, -10.0f});

@@ -5,10 +5,11 @@
 // any C-level one (SDL's, its libraries', Box2D's): not its rules (pools, sequences, sounds,
 // waves) and not its drawing, which is also held to nothing on its own. A failure says how often.
 //
-// The physics world's own memory is counted apart, and its figures printed, while it is being
-// made free: what its step takes (Box2D's contacts and trees, the world's lists), and whatever
-// else frames take in which a collider joined the world (an object activated, a pooled copy
-// taken out) or a tile edit rebuilt outlines. Every other frame stays strict.
+// The physics steps are held to nothing as well (Box2D's contacts and trees reuse their blocks,
+// the world's lists keep their room). Frames in which a collider joined the world (an object
+// activated, a pooled copy taken out) or a tile edit rebuilt outlines are counted apart, their
+// steps left out, and what they take is printed: a join still makes the collider's records, and
+// a new pooled copy comes with them. Every other frame stays strict.
 //
 // The painter's warm-up is a whole first play of the same seed: a label seen for the first time
 // (a card's text, a title popping up through its sizes) renders its glyphs once, which is what
@@ -171,10 +172,13 @@ TEST_P(DrawnPlay, AllocatesNothingAfterWarmUp) {
                                     << " frames without a physics join or tile edit";
     EXPECT_EQ(steady.count.mallocs, 0) << "frames without a physics join or tile edit called malloc "
                                        << steady.perFrame(steady.count.mallocs) << " times a frame";
-    std::cout << GetParam().name << ", " << drawing.frames << " counted frames: the physics steps allocated "
-              << stepping.count.news << " times (malloc " << stepping.count.mallocs << "); the "
-              << worldFrames.frames << " frames with colliders joining the world or tiles edited allocated "
-              << worldFrames.count.news << " times besides (malloc " << worldFrames.count.mallocs << ")\n";
+    EXPECT_EQ(stepping.count.news, 0) << "the physics steps allocated " << stepping.count.news << " times";
+    EXPECT_EQ(stepping.count.mallocs, 0)
+        << "the physics steps called malloc " << stepping.count.mallocs << " times";
+    std::cout << GetParam().name << ", " << drawing.frames << " counted frames: the " << worldFrames.frames
+              << " frames with colliders joining the world or tiles edited allocated "
+              << worldFrames.count.news << " times besides their steps (malloc " << worldFrames.count.mallocs
+              << ")\n";
     RecordProperty("physicsStepAllocations", static_cast<int>(stepping.count.news));
     RecordProperty("physicsStepMallocs", static_cast<int>(stepping.count.mallocs));
     RecordProperty("physicsWorldFrames", worldFrames.frames);

@@ -158,5 +158,24 @@ TEST(ChunkOutline, MatchesTheCellBoundaryOnRandomGrids) {
     }
 }
 
+// A tile collider keeps one outliner for every rebuild: what one chunk leaves in its buffers
+// (a full chunk's, then a partial one's at the grid's edge, and back) must not reach the next.
+TEST(ChunkOutline, AKeptOutlinerGivesEachChunkItsOwnOutline) {
+    std::mt19937 random(99);
+    std::bernoulli_distribution solid(0.5);
+    TileGrid grid(37, 21, test::artColliders());
+    for (int y = 0; y < grid.height(); ++y)
+        for (int x = 0; x < grid.width(); ++x)
+            if (solid(random)) grid.setTile({x, y}, test::WallTile);
+    ChunkOutliner outliner;
+    for (const glm::ivec2 chunk : {glm::ivec2(0, 0), glm::ivec2(2, 1), glm::ivec2(1, 0), glm::ivec2(2, 0),
+                                   glm::ivec2(0, 1), glm::ivec2(0, 0)}) {
+        SCOPED_TRACE(testing::Message() << "chunk " << chunk.x << ", " << chunk.y);
+        Loops loops;
+        outliner.build(grid, chunk, loops);
+        EXPECT_EQ(loops, buildChunkOutline(grid, chunk));
+    }
+}
+
 } // namespace
 } // namespace hex
