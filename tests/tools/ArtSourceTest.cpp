@@ -183,6 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"size not a number", withLine(2, "size 3 tall"),
                   "tiny.txt:2: frame height must be a whole number"},
         BadSource{"size of zero", withLine(2, "size 0 2"), "tiny.txt:2: frame width must be above 0"},
+        BadSource{"size too tall", withLine(2, "size 2 65536020"),
+                  "tiny.txt:2: frame height 65536020 is over the 1024 pixels a frame may have a side"},
         BadSource{"pivot outside the frame", withLine(3, "pivot 4 2"),
                   "tiny.txt:3: pivot lies outside the frame"},
         BadSource{"point outside the frame", withLine(4, "point hand 1 -1"),

@@ -72,8 +72,8 @@ private:
             expectWords(line, words, 3, "size WIDTH HEIGHT");
             if (sizeLine_ > 0)
                 fail(line.number, "size is already given on line " + std::to_string(sizeLine_));
-            sheet_.frameWidth = positive(words[1], line.number, "frame width");
-            sheet_.frameHeight = positive(words[2], line.number, "frame height");
+            sheet_.frameWidth = frameSide(words[1], line.number, "frame width");
+            sheet_.frameHeight = frameSide(words[2], line.number, "frame height");
             sizeLine_ = line.number;
         } else if (directive == "pivot") {
             expectWords(line, words, 3, "pivot X Y");
@@ -259,6 +259,18 @@ private:
     int positive(std::string_view word, int line, const std::string& what) const {
         const int value = parseInt(word, file_, line, what);
         if (value <= 0) fail(line, what + " must be above 0");
+        return value;
+    }
+
+    // A frame is drawn as rows of text, one character a pixel: a side beyond this is a typing
+    // slip, and its pixels would be reserved before the first row is read.
+    static constexpr int kMaxFrameSide = 1024;
+
+    int frameSide(std::string_view word, int line, const std::string& what) const {
+        const int value = positive(word, line, what);
+        if (value > kMaxFrameSide)
+            fail(line, what + " " + std::to_string(value) + " is over the " + std::to_string(kMaxFrameSide) +
+                           " pixels a frame may have a side");
         return value;
     }
 
