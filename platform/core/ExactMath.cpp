@@ -118,12 +118,10 @@ double atanOfNonNegative(double x) {
     return kAtanHi[id] - ((x * (s1 + s2) - kAtanLo[id]) - x);
 }
 
-} // namespace
-
-double sin(double radians) {
-    if (!std::isfinite(radians)) return kNaN;
-    const Reduced r = reduce(radians);
-    switch (r.quadrant) {
+// The sine of the reduced angle turned on by `quadrant` quarter turns: the cosine is the sine a
+// quarter turn on.
+double sineInQuadrant(const Reduced& r, int quadrant) {
+    switch (quadrant & 3) {
     case 0:
         return kernelSin(r.head, r.tail);
     case 1:
@@ -135,19 +133,18 @@ double sin(double radians) {
     }
 }
 
+} // namespace
+
+double sin(double radians) {
+    if (!std::isfinite(radians)) return kNaN;
+    const Reduced r = reduce(radians);
+    return sineInQuadrant(r, r.quadrant);
+}
+
 double cos(double radians) {
     if (!std::isfinite(radians)) return kNaN;
     const Reduced r = reduce(radians);
-    switch (r.quadrant) {
-    case 0:
-        return kernelCos(r.head, r.tail);
-    case 1:
-        return -kernelSin(r.head, r.tail);
-    case 2:
-        return -kernelCos(r.head, r.tail);
-    default:
-        return kernelSin(r.head, r.tail);
-    }
+    return sineInQuadrant(r, r.quadrant + 1);
 }
 
 float sin(float radians) {
