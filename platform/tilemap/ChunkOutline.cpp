@@ -92,7 +92,9 @@ void traceLoops(EdgeSet& edges, glm::ivec2 start, int startDirection, glm::ivec2
             const auto from = walk.begin() + earlier;
             for (auto it = from; it != walk.end(); ++it)
                 visit(it->first) = -1;
-            addLoop(std::span<const std::pair<glm::ivec2, int>>(from, walk.end()), offset, loops);
+            addLoop(std::span<const std::pair<glm::ivec2, int>>(
+                        walk.data() + earlier, walk.size() - static_cast<std::size_t>(earlier)),
+                    offset, loops);
             walk.erase(from, walk.end());
         }
         edges.use(corner, direction);
