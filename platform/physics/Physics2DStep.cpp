@@ -24,7 +24,9 @@ bool sameShape(const std::array<float, 6>& a, const std::array<float, 6>& b) {
 // The fields as they stand against those last seen, element by element: compared as one array
 // through memory, the values just returned in registers wait on their own stores.
 bool sameFields(const std::array<float, 4>& a, const std::array<float, 4>& b) {
-    return (a[0] == b[0]) & (a[1] == b[1]) & (a[2] == b[2]) & (a[3] == b[3]);
+    const int same = static_cast<int>(a[0] == b[0]) & static_cast<int>(a[1] == b[1]) &
+                     static_cast<int>(a[2] == b[2]) & static_cast<int>(a[3] == b[3]);
+    return same != 0;
 }
 
 } // namespace

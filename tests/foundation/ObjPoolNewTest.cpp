@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GrowthCase{"PrewarmedCopiesGoFirst", 2, 4, 0, 2, 2},
                       GrowthCase{"LeavingFewerThanKeepIdleGrowsAheadOfNeed", 3, 4, 2, 2, 7},
                       GrowthCase{"LeavingKeepIdleExactlyDoesNot", 4, 4, 2, 2, 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(ObjPoolNew, ActivationSeesWhereTheObjectWasNotWhereItIsSpawned) {
     PoolScene s(kSpark, poolObject(0));
