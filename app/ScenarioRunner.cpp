@@ -5,6 +5,7 @@
 #include <limits>
 #include <ostream>
 #include <set>
+#include <system_error>
 
 #include "app/GameSetup.h"
 #include "platform/input/Input.h"
@@ -300,7 +301,12 @@ Scenario readScenario(const fs::path& file, const TypeRegistry& types) {
     if (scenario.contains("scene")) {
         if (!scenario["scene"].is_string()) fail(name + ": scene", "expected a path to a scene file");
         const fs::path sceneFile = file.parent_path() / scenario["scene"].get<std::string>();
-        if (!fs::exists(sceneFile)) fail(name + ": scene", "cannot open file \"" + sceneFile.string() + "\"");
+        // The non-throwing test: a name the system refuses (too long, say) is a file that cannot be
+        // opened, said with its place, not a filesystem error that names neither.
+        std::error_code missing;
+        if (!fs::exists(sceneFile, missing))
+            fail(name + ": scene", "cannot open file \"" + sceneFile.string() + "\"" +
+                                       (missing ? ": " + missing.message() : ""));
         read.scene = loader.loadScene(sceneFile);
     } else {
         read.scene =

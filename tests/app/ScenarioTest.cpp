@@ -141,6 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"scene": "scene.json", "steps": [{"after": 0, "set": {"object": "/Player", "field": "position", "value": "up"}}]})",
             "/Player.position"},
         BadScenario{"MissingScene", R"({"scene": "nope.json"})", "cannot open file"},
+        // Longer than a file name may be: the system refuses even to look.
+        BadScenario{"SceneNameTooLong", "{\"scene\": \"" + std::string(300, 'x') + ".json\"}",
+                    "cannot open file"},
         BadScenario{"MalformedScenario", "{\"scene\": ", "malformed JSON"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
