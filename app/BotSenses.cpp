@@ -141,7 +141,7 @@ Senses look(Scene& scene) {
         } else if (const auto* zone = o->GetComponent<Challenge>()) {
             if (zone->alive)
                 senses.uses.push_back(
-                    {zone->kind == 1 ? UseKind::BossChallenge : UseKind::Survival, flat(*o)});
+                    {zone->kind == Challenge::kBoss ? UseKind::BossChallenge : UseKind::Survival, flat(*o)});
         } else if (const auto* turret = o->GetComponent<Pao>()) {
             if (turret->kind == 1 && !turret->alive) senses.uses.push_back({UseKind::Turret, flat(*o)});
         } else if (auto* button = o->GetComponent<Button>()) {
@@ -150,7 +150,7 @@ Senses look(Scene& scene) {
                 senses.buttons.push_back({button, UseKind::Box, owner->price});
             else if (const auto* area = o->GetComponentInParent<Challenge>())
                 senses.buttons.push_back(
-                    {button, area->kind == 1 ? UseKind::BossChallenge : UseKind::Survival, 0});
+                    {button, area->kind == Challenge::kBoss ? UseKind::BossChallenge : UseKind::Survival, 0});
             else if (o->GetComponentInParent<BuffObj>())
                 senses.buttons.push_back({button, UseKind::Pickup, 0});
         }

@@ -44,7 +44,6 @@ long framesFor(float seconds, float frameTime) {
 // between frames like any button, so a recording keeps the press and its replay starts the
 // same new run.
 void startNewRun(Scene& scene, const std::filesystem::path& file) {
-    constexpr int kBossChallenge = 1; // Challenge.kind
     auto within = [](const GameObject& object, const GameObject& root) {
         for (const Transform* t = &object.transform(); t; t = t->parent())
             if (&t->gameObject() == &root) return true;
@@ -52,7 +51,7 @@ void startNewRun(Scene& scene, const std::filesystem::path& file) {
     };
     for (GameObject* object : scene.objects()) {
         const auto* zone = object->GetComponent<Challenge>();
-        if (!zone || zone->kind != kBossChallenge || zone->running()) continue;
+        if (!zone || zone->kind != Challenge::kBoss || zone->running()) continue;
         const GameObject* panel = zone->winString.get();
         if (!panel || !panel->activeInHierarchy()) continue;
         for (GameObject* part : scene.objects())

@@ -13,8 +13,6 @@
 namespace hex {
 namespace {
 
-constexpr int kSurvival = 0;
-constexpr int kBoss = 1;
 constexpr float kNormalSpeed = 1.0f; // the time scale every run starts with
 constexpr float kFrozen = 0.0f;      // the time scale after a boss win
 

@@ -36,8 +36,12 @@ class Challenge : public Behaviour {
 public:
     static const ComponentType& type();
 
+    // The kinds of challenge (`kind`); any other kind never starts.
+    static constexpr int kSurvival = 0;
+    static constexpr int kBoss = 1;
+
     // Scene fields.
-    int kind = 0;                 // 0 survival, 1 boss
+    int kind = kSurvival;
     ObjectRef floor;              // deactivated when a survival challenge ends
     bool alive = false;           // can still be started; the scene sets it
     bool playerinTrigger = false; // the witch stands in the zone
