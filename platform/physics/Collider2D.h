@@ -60,6 +60,12 @@ public:
     void OnDestroy();
 
 protected:
+    Collider2D() = default;
+    // A subclass names the fields besides `offset` that its shape is made from (a box's size, a
+    // circle's radius); a number it leaves out stays 0.
+    Collider2D(const float* first, const float* second)
+        : shapeField_{first ? first : &kNoField, second ? second : &kNoField} {}
+
     // Numbers that pin the shape down: the collider is re-shaped when one of them moves by more
     // than rounding. Unused entries stay 0.
     using ShapeKey = std::array<float, 6>;
@@ -71,7 +77,8 @@ protected:
     virtual ShapeKey shapeKey(const Affine2& toBody) const = 0;
     // For a dynamic body's mass (Rigidbody2D::mass is spread over its colliders' areas).
     virtual float areaIn(const Affine2& toBody) const = 0;
-    virtual FieldKey fieldKey() const { return {offset.x, offset.y, 0.0f, 0.0f}; }
+    // Read by the step for every collider in play, so without a virtual call.
+    FieldKey fieldKey() const { return {offset.x, offset.y, *shapeField_[0], *shapeField_[1]}; }
     // A tile outline needs a static body of its own even below a Rigidbody2D.
     virtual bool needsOwnBody() const { return false; }
     // A shape that follows data edited between steps (tiles): refresh() runs before every step
@@ -114,6 +121,8 @@ private:
     std::uint64_t ownVersion_ = 0; // the transform's version when ownTransformSeen_ was taken
     ColliderId id_ = kNoCollider;
     ShapeKey key_{};
+    static constexpr float kNoField = 0.0f;
+    std::array<const float*, 2> shapeField_{&kNoField, &kNoField};
     // Whether a behaviour on its object or body object has a Stay callback.
     bool hearsStays_ = false;
     bool pending_ = false;
@@ -126,13 +135,13 @@ private:
 class BoxCollider2D : public Collider2D {
 public:
     static const ComponentType& type();
+    BoxCollider2D() : Collider2D(&size.x, &size.y) {}
     glm::vec2 size{1.0f, 1.0f};
 
 protected:
     ColliderShape shapeIn(const Affine2& toBody) const override;
     ShapeKey shapeKey(const Affine2& toBody) const override;
     float areaIn(const Affine2& toBody) const override;
-    FieldKey fieldKey() const override { return {offset.x, offset.y, size.x, size.y}; }
 };
 
 // Scene fields: `radius` (> 0, local units; scaled by the larger of the x and y scales),
@@ -140,13 +149,13 @@ protected:
 class CircleCollider2D : public Collider2D {
 public:
     static const ComponentType& type();
+    CircleCollider2D() : Collider2D(&radius, nullptr) {}
     float radius = 0.5f;
 
 protected:
     ColliderShape shapeIn(const Affine2& toBody) const override;
     ShapeKey shapeKey(const Affine2& toBody) const override;
     float areaIn(const Affine2& toBody) const override;
-    FieldKey fieldKey() const override { return {offset.x, offset.y, radius, 0.0f}; }
 };
 
 } // namespace hex

@@ -105,8 +105,12 @@ private:
     const GameObject& bodyObjectOf(const Collider2D& collider) const;
 
     // --- stepping
+    // The push is a check inlined into the step's walk; what changed goes on to the world
+    // through the rest, out of line.
     void pushBody(Rigidbody2D& body, const Transform& transform, float stepSeconds);
+    void pushBodyFields(Rigidbody2D& body, float stepSeconds);
     void pushCollider(Collider2D& collider, const Transform& transform);
+    void reshape(Collider2D& collider, const Transform& transform);
     void pullBody(Rigidbody2D& body);
     // Teleports `body` to the transform's pose if the transform moved since `versionSeen`.
     void follow(BodyId body, const Transform& transform, Pose2D& bodySeen, Pose2D& transformSeen,
@@ -162,6 +166,7 @@ private:
     };
     std::vector<Retired> retired_;
     std::uint64_t steps_ = 0;
+    std::uint64_t componentsMadeSeen_ = 0; // Scene::componentsMade at the last step
     std::uint64_t joins_ = 0;
     std::vector<ColliderId> found_; // overlap results, kept to spare an allocation per query
 };

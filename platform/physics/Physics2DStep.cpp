@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/BodyFrame.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
@@ -31,7 +32,58 @@ bool sameFields(const std::array<float, 4>& a, const std::array<float, 4>& b) {
 
 } // namespace
 
-void Physics2D::simulate(Scene&, float stepSeconds) {
+inline void Physics2D::pushBody(Rigidbody2D& body, const Transform& transform, float stepSeconds) {
+    follow(body.body_, transform, body.bodySeen_, body.transformSeen_, body.transformVersion_);
+    // A body the step does not move (static, or asleep) is drawn where it stands.
+    body.stepFrom_ = body.stepTo_ = body.transformSeen_;
+    const BodyConstraints constraints{body.freezeRotation, body.freezePositionX, body.freezePositionY};
+    if (body.gravityScale != body.appliedGravityScale_ || constraints != body.appliedConstraints_ ||
+        body.velocity != body.appliedVelocity_ || body.linearDamping > 0.0f)
+        pushBodyFields(body, stepSeconds);
+}
+
+void Physics2D::pushBodyFields(Rigidbody2D& body, float stepSeconds) {
+    const BodyId id = body.body_;
+    if (body.gravityScale != body.appliedGravityScale_) {
+        world_.setGravityScale(id, body.gravityScale);
+        body.appliedGravityScale_ = body.gravityScale;
+    }
+    const BodyConstraints constraints{body.freezeRotation, body.freezePositionX, body.freezePositionY};
+    if (constraints != body.appliedConstraints_) {
+        world_.setConstraints(id, constraints);
+        body.appliedConstraints_ = constraints;
+    }
+    if (body.velocity != body.appliedVelocity_) {
+        world_.setVelocity(id, body.velocity);
+        body.appliedVelocity_ = body.velocity;
+        pullAfterStep(body); // the velocity read back may differ (a frozen axis) even if it stays asleep
+    }
+    if (body.linearDamping > 0.0f && body.appliedType_ == BodyType2D::Dynamic)
+        world_.setVelocity(id, world_.velocity(id) / (1.0f + stepSeconds * body.linearDamping));
+}
+
+inline void Physics2D::pushCollider(Collider2D& collider, const Transform& transform) {
+    if (collider.ownBody_)
+        follow(collider.ownBody_, transform, collider.ownBodySeen_, collider.ownTransformSeen_,
+               collider.ownVersion_);
+    // The shape follows the transforms from the collider up to its body (whose versions the
+    // collider's own one follows) and the collider's fields.
+    if (transform.version() != collider.shapeVersion_ || !sameFields(collider.fieldKey(), collider.fields_))
+        reshape(collider, transform);
+}
+
+void Physics2D::reshape(Collider2D& collider, const Transform& transform) {
+    collider.shapeVersion_ = transform.version();
+    collider.fields_ = collider.fieldKey();
+    const Affine2 frame = bodyFrame(transform, bodyObjectOf(collider).transform());
+    const Collider2D::ShapeKey key = collider.shapeKey(frame);
+    if (sameShape(key, collider.key_)) return;
+    world_.setColliderShape(collider.id_, collider.shapeIn(frame));
+    collider.key_ = key;
+    collider.shapeReplaced(world_, collider.id_, frame);
+}
+
+void Physics2D::simulate(Scene& scene, float stepSeconds) {
     joinPending();
     // Joined bodies and colliders are read through flat lists in join order. One whose object is
     // inactive is passed over on the object's flag; the rest cost a version compare and a compare
@@ -52,6 +104,10 @@ void Physics2D::simulate(Scene&, float stepSeconds) {
         pushBody(*body, body->transform(), stepSeconds);
     }
 
+    // A Stay callback can only come with a new component, so the colliders' objects are looked
+    // over only after components were made.
+    const bool componentsAdded = scene.componentsMade() != componentsMadeSeen_;
+    componentsMadeSeen_ = scene.componentsMade();
     rejoin_.clear();
     for (const ColliderEntry& entry : colliders_) {
         const GameObject& object = *entry.object;
@@ -64,9 +120,11 @@ void Physics2D::simulate(Scene&, float stepSeconds) {
             continue;
         }
         pushCollider(collider, object.transform());
-        const std::size_t components =
-            object.components().size() + (entry.bodyObject ? entry.bodyObject->components().size() : 0);
-        if (components != collider.componentsSeen_) listenForStays(collider);
+        if (componentsAdded) {
+            const std::size_t components =
+                object.components().size() + (entry.bodyObject ? entry.bodyObject->components().size() : 0);
+            if (components != collider.componentsSeen_) listenForStays(collider);
+        }
     }
     for (Collider2D* collider : rejoin_) {
         removeFromWorld(*collider);
@@ -111,47 +169,6 @@ void Physics2D::follow(BodyId body, const Transform& transform, Pose2D& bodySeen
     if (now == transformSeen) return;
     world_.setTransform(body, now.position, now.angle);
     bodySeen = transformSeen = now;
-}
-
-void Physics2D::pushBody(Rigidbody2D& body, const Transform& transform, float stepSeconds) {
-    const BodyId id = body.body_;
-    follow(id, transform, body.bodySeen_, body.transformSeen_, body.transformVersion_);
-    // A body the step does not move (static, or asleep) is drawn where it stands.
-    body.stepFrom_ = body.stepTo_ = body.transformSeen_;
-    if (body.gravityScale != body.appliedGravityScale_) {
-        world_.setGravityScale(id, body.gravityScale);
-        body.appliedGravityScale_ = body.gravityScale;
-    }
-    const BodyConstraints constraints{body.freezeRotation, body.freezePositionX, body.freezePositionY};
-    if (constraints != body.appliedConstraints_) {
-        world_.setConstraints(id, constraints);
-        body.appliedConstraints_ = constraints;
-    }
-    if (body.velocity != body.appliedVelocity_) {
-        world_.setVelocity(id, body.velocity);
-        body.appliedVelocity_ = body.velocity;
-        pullAfterStep(body); // the velocity read back may differ (a frozen axis) even if it stays asleep
-    }
-    if (body.linearDamping > 0.0f && body.appliedType_ == BodyType2D::Dynamic)
-        world_.setVelocity(id, world_.velocity(id) / (1.0f + stepSeconds * body.linearDamping));
-}
-
-void Physics2D::pushCollider(Collider2D& collider, const Transform& transform) {
-    if (collider.ownBody_)
-        follow(collider.ownBody_, transform, collider.ownBodySeen_, collider.ownTransformSeen_,
-               collider.ownVersion_);
-    // The shape follows the transforms from the collider up to its body (whose versions the
-    // collider's own one follows) and the collider's fields.
-    const Collider2D::FieldKey fields = collider.fieldKey();
-    if (transform.version() == collider.shapeVersion_ && sameFields(fields, collider.fields_)) return;
-    collider.shapeVersion_ = transform.version();
-    collider.fields_ = fields;
-    const Affine2 frame = bodyFrame(transform, bodyObjectOf(collider).transform());
-    const Collider2D::ShapeKey key = collider.shapeKey(frame);
-    if (sameShape(key, collider.key_)) return;
-    world_.setColliderShape(collider.id_, collider.shapeIn(frame));
-    collider.key_ = key;
-    collider.shapeReplaced(world_, collider.id_, frame);
 }
 
 void Physics2D::pullBody(Rigidbody2D& body) {
