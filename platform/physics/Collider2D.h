@@ -90,6 +90,8 @@ protected:
 private:
     friend class Physics2D;
 
+    static constexpr float kNoField = 0.0f;
+
     struct Material {
         int layer = 0;
         bool isTrigger = false;
@@ -110,19 +112,18 @@ private:
     Material material_;
     std::uint64_t shapeVersion_ = 0; // the transform's version when the shape was last looked at
     FieldKey fields_{};              // and the fields then
+    std::array<const float*, 2> shapeField_{&kNoField, &kNoField}; // what fieldKey() reads past offset
+    BodyId ownBody_ = 0;
     // The number of components on its object and body object when their Stay callbacks were
     // looked for (components are only ever added).
     std::size_t componentsSeen_ = 0;
 
     Rigidbody2D* rigidbody_ = nullptr;
-    BodyId ownBody_ = 0;
     Pose2D ownBodySeen_;           // the own body's pose after the last push
     Pose2D ownTransformSeen_;      // the transform's pose at that time
     std::uint64_t ownVersion_ = 0; // the transform's version when ownTransformSeen_ was taken
     ColliderId id_ = kNoCollider;
     ShapeKey key_{};
-    static constexpr float kNoField = 0.0f;
-    std::array<const float*, 2> shapeField_{&kNoField, &kNoField};
     // Whether a behaviour on its object or body object has a Stay callback.
     bool hearsStays_ = false;
     bool pending_ = false;
