@@ -108,39 +108,39 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, IndexChanges,
     ::testing::Values(
         ChangeCase{"AnObjectMade",
-                   [](TestScene& t, GameObject&) -> const GameObject* { return &addSprite(t.scene, "Made"); },
+                   [](TestScene& rig, GameObject&) -> const GameObject* { return &addSprite(rig.scene, "Made"); },
                    2},
         ChangeCase{"AnObjectDestroyed",
-                   [](TestScene& t, GameObject& first) -> const GameObject* {
-                       GameObject& kept = addSprite(t.scene, "Kept");
-                       (void)DrawIndex::of(t.scene); // both indexed
-                       t.scene.destroy(first);
-                       t.scene.frame(0.02f);
+                   [](TestScene& rig, GameObject& first) -> const GameObject* {
+                       GameObject& kept = addSprite(rig.scene, "Kept");
+                       (void)DrawIndex::of(rig.scene); // both indexed
+                       rig.scene.destroy(first);
+                       rig.scene.frame(0.02f);
                        return &kept;
                    },
                    1},
         ChangeCase{"OneMadeAndOneDestroyedInOneFrame",
-                   [](TestScene& t, GameObject& first) -> const GameObject* {
-                       t.scene.destroy(first);
-                       GameObject& made = addSprite(t.scene, "Made");
-                       t.scene.frame(0.02f);
+                   [](TestScene& rig, GameObject& first) -> const GameObject* {
+                       rig.scene.destroy(first);
+                       GameObject& made = addSprite(rig.scene, "Made");
+                       rig.scene.frame(0.02f);
                        return &made;
                    },
                    1},
         ChangeCase{"ASpriteAddedToAnObjectAlreadyIndexed",
-                   [](TestScene& t, GameObject&) -> const GameObject* {
-                       GameObject& late = t.scene.createObject("Late");
-                       t.scene.awaken(late);
-                       (void)DrawIndex::of(t.scene); // indexed with nothing drawn on it
+                   [](TestScene& rig, GameObject&) -> const GameObject* {
+                       GameObject& late = rig.scene.createObject("Late");
+                       rig.scene.awaken(late);
+                       (void)DrawIndex::of(rig.scene); // indexed with nothing drawn on it
                        late.AddComponent<SpriteRenderer>();
                        return &late;
                    },
                    2},
         ChangeCase{"TheSceneReloaded",
-                   [](TestScene& t, GameObject&) -> const GameObject* {
-                       t.scene.setSceneBuilder([](Scene& s) { rebuilt = &addSprite(s, "Rebuilt"); });
-                       t.scene.loadScene0();
-                       t.scene.frame(0.02f);
+                   [](TestScene& rig, GameObject&) -> const GameObject* {
+                       rig.scene.setSceneBuilder([](Scene& s) { rebuilt = &addSprite(s, "Rebuilt"); });
+                       rig.scene.loadScene0();
+                       rig.scene.frame(0.02f);
                        return rebuilt;
                    },
                    1}),
