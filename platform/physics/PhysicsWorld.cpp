@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <type_traits>
 
 #include "platform/physics/FixtureTag.h"
 #include "platform/physics/ShapeGeometry.h"
@@ -67,8 +68,6 @@ PhysicsWorld::Impl::Impl(glm::vec2 gravity) : world(toB2(gravity)) {
     moved.reserve(kUsualBodies);
     stepQueue.reserve(kUsualBodies);
     frozen.reserve(kUsualBodies);
-    spareColliderLists.reserve(kUsualBodies);
-    sparePieceLists.reserve(kUsualBodies);
 }
 
 PhysicsWorld::Impl::Body& PhysicsWorld::Impl::body(BodyId id, const char* where) {
@@ -91,16 +90,27 @@ b2Filter PhysicsWorld::Impl::filterFor(int layer) const {
     return filter;
 }
 
-PhysicsWorld::Impl::Piece PhysicsWorld::Impl::makePiece(std::uint32_t part, std::unique_ptr<b2Shape> shape) {
+b2Shape& PhysicsWorld::Impl::Piece::shape() {
+    return std::visit(
+        [](auto& inPlace) -> b2Shape& {
+            if constexpr (std::is_base_of_v<b2Shape, std::decay_t<decltype(inPlace)>>)
+                return inPlace;
+            else
+                return *inPlace;
+        },
+        held);
+}
+
+PhysicsWorld::Impl::Piece PhysicsWorld::Impl::makePiece(std::uint32_t part, PieceShape shape) {
     Piece piece;
     piece.part = part;
-    piece.shape = std::move(shape);
+    piece.held = std::move(shape);
     frame(piece);
     return piece;
 }
 
 void PhysicsWorld::Impl::frame(Piece& piece) {
-    const b2Shape& shape = *piece.shape;
+    const b2Shape& shape = piece.shape();
     b2Transform identity;
     identity.SetIdentity();
     shape.ComputeAABB(&piece.localBox, identity, 0);
@@ -111,19 +121,26 @@ void PhysicsWorld::Impl::frame(Piece& piece) {
     }
 }
 
-void PhysicsWorld::Impl::spare(Body& b) {
-    b.colliders.clear();
-    if (b.colliders.capacity() > 0) spareColliderLists.push_back(std::move(b.colliders));
+void PhysicsWorld::Impl::link(Body& b, ColliderId id) {
+    if (b.lastCollider == kNoCollider)
+        b.firstCollider = id;
+    else
+        colliders.at(b.lastCollider).nextOnBody = id;
+    b.lastCollider = id;
 }
 
-void PhysicsWorld::Impl::spare(Collider& c) {
-    c.pieces.clear();
-    if (c.pieces.capacity() > 0) sparePieceLists.push_back(std::move(c.pieces));
+void PhysicsWorld::Impl::unlink(Body& b, ColliderId id) {
+    ColliderId before = kNoCollider;
+    for (ColliderId at = b.firstCollider; at != id; at = colliders.at(at).nextOnBody)
+        before = at;
+    const ColliderId after = colliders.at(id).nextOnBody;
+    (before == kNoCollider ? b.firstCollider : colliders.at(before).nextOnBody) = after;
+    if (b.lastCollider == id) b.lastCollider = before;
 }
 
 void PhysicsWorld::Impl::join(const Collider& c, Piece& piece) {
     b2FixtureDef def;
-    def.shape = piece.shape.get();
+    def.shape = &piece.shape();
     def.friction = c.def.friction;
     def.restitution = c.def.restitution;
     def.density = c.def.density;
@@ -140,25 +157,27 @@ void PhysicsWorld::Impl::leave(Piece& piece) {
 }
 
 void PhysicsWorld::Impl::joinAll(Collider& c) {
-    for (Piece& piece : c.pieces)
+    for (Piece& piece : c.pieces())
         join(c, piece);
 }
 
 void PhysicsWorld::Impl::leaveAll(Collider& c) {
     // Newest first: Box2D keeps a body's fixtures newest first and looks each one up from the
     // front, so this order takes each at once, where the other would walk the list every time.
-    for (auto piece = c.pieces.rbegin(); piece != c.pieces.rend(); ++piece)
+    const std::span<Piece> pieces = c.pieces();
+    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece)
         leave(*piece);
 }
 
 void PhysicsWorld::Impl::refreshArea(Collider& c) {
-    if (!c.solidAt || c.pieces.empty()) {
+    const std::span<const Piece> pieces = c.pieces();
+    if (!c.solidAt || pieces.empty()) {
         if (c.areaProxy >= 0) areas.remove(c.areaProxy);
         c.areaProxy = -1;
         return;
     }
-    b2AABB local = c.pieces.front().localBox;
-    for (const Piece& piece : c.pieces)
+    b2AABB local = pieces.front().localBox;
+    for (const Piece& piece : pieces)
         local.Combine(piece.localBox);
     const b2Transform& xf = bodies.at(c.body).body->GetTransform();
     const b2Vec2 corners[] = {local.lowerBound,

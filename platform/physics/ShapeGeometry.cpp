@@ -55,7 +55,8 @@ b2CircleShape buildCircle(const CircleShape& circle, const CallSite& where) {
     return shape;
 }
 
-std::unique_ptr<b2Shape> buildChain(std::span<const glm::vec2> vertices, bool loop, const CallSite& where) {
+std::unique_ptr<b2ChainShape> buildChain(std::span<const glm::vec2> vertices, bool loop,
+                                         const CallSite& where) {
     const std::size_t count = vertices.size();
     const std::size_t least = loop ? 3 : 2;
     if (count < least)

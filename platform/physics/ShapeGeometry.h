@@ -21,7 +21,8 @@ namespace hex {
 // the shape it has.
 b2PolygonShape buildBox(const BoxShape& box, const CallSite& where);
 b2CircleShape buildCircle(const CircleShape& circle, const CallSite& where);
-std::unique_ptr<b2Shape> buildChain(std::span<const glm::vec2> vertices, bool loop, const CallSite& where);
+std::unique_ptr<b2ChainShape> buildChain(std::span<const glm::vec2> vertices, bool loop,
+                                         const CallSite& where);
 
 inline b2Vec2 toB2(glm::vec2 v) {
     return {v.x, v.y};

@@ -4,7 +4,9 @@
 // freezes, one-step moves, disabled colliders, outlines in parts and their solid areas).
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <box2d/box2d.h>
@@ -23,7 +25,10 @@ struct PhysicsWorld::Impl {
         b2Body* body = nullptr;
         BodyConstraints constraints;
         glm::vec2 held{0.0f}; // the coordinates frozen axes keep
-        std::vector<ColliderId> colliders;
+        // Its colliders in the order they were added, linked through their records
+        // (Collider::nextOnBody), so that adding one takes no memory of its own.
+        ColliderId firstCollider = kNoCollider;
+        ColliderId lastCollider = kNoCollider;
         // Work for the next step, listed in stepQueue while any is set.
         bool queued = false;
         bool hasMove = false;
@@ -35,12 +40,20 @@ struct PhysicsWorld::Impl {
         float savedGravityScale = 1.0f;
     };
 
+    // The shape of a piece, which the fixture copies. Boxes and circles are held in place, so
+    // that a collider joining the world takes no memory for its shape; a chain keeps its vertices
+    // where Box2D puts them, on the heap.
+    using PieceShape = std::variant<b2PolygonShape, b2CircleShape, std::unique_ptr<b2ChainShape>>;
+
     // What one Box2D fixture holds: the whole of a box, circle or chain, or one loop of an outline.
     struct Piece {
-        std::uint32_t part = 0;         // the outline part it belongs to
-        std::unique_ptr<b2Shape> shape; // the fixture holds its own copy
-        b2AABB localBox;                // of the shape in its body's frame
-        b2Fixture* fixture = nullptr;   // null while the collider is disabled
+        std::uint32_t part = 0; // the outline part it belongs to
+        PieceShape held;
+        b2AABB localBox;              // of the shape in its body's frame
+        b2Fixture* fixture = nullptr; // null while the collider is disabled
+
+        b2Shape& shape();
+        const b2Shape& shape() const { return const_cast<Piece*>(this)->shape(); }
     };
 
     struct Collider {
@@ -48,8 +61,15 @@ struct PhysicsWorld::Impl {
         ColliderDef def; // def.id is the collider's id; def.enabled: its pieces have fixtures
         bool outline = false;
         SolidTest solidAt;
-        std::vector<Piece> pieces; // an outline's sorted by part
-        int32 areaProxy = -1;      // entry in `areas` while solidAt is set and there are pieces
+        // A box, circle or chain is one piece, held in the record; an outline has its loops in
+        // `parts`, sorted by part.
+        Piece solo;
+        std::vector<Piece> parts;
+        int32 areaProxy = -1;                // entry in `areas` while solidAt is set and there are pieces
+        ColliderId nextOnBody = kNoCollider; // see Body::firstCollider
+
+        std::span<Piece> pieces() { return outline ? std::span<Piece>(parts) : std::span<Piece>(&solo, 1); }
+        std::span<const Piece> pieces() const { return const_cast<Collider*>(this)->pieces(); }
     };
 
     explicit Impl(glm::vec2 gravity);
@@ -60,7 +80,7 @@ struct PhysicsWorld::Impl {
     Collider& collider(ColliderId id, const char* where);
     const Collider& collider(ColliderId id, const char* where) const;
 
-    static Piece makePiece(std::uint32_t part, std::unique_ptr<b2Shape> shape);
+    static Piece makePiece(std::uint32_t part, PieceShape shape);
     static void frame(Piece& piece); // its localBox, from its shape
     void join(const Collider& c, Piece& piece);
     void leave(Piece& piece);
@@ -93,13 +113,11 @@ struct PhysicsWorld::Impl {
     static constexpr std::size_t kUsualIds = 4096;
     IdSlots<Body> bodies{kUsualIds};
     IdSlots<Collider> colliders{kUsualIds};
-    // The collider lists of destroyed bodies, emptied, for the next bodies to take with their room.
-    std::vector<std::vector<ColliderId>> spareColliderLists;
-    // Likewise the piece lists of destroyed colliders.
-    std::vector<std::vector<Piece>> sparePieceLists;
-    // Empties the record's lists into the spares (those that have room) before it is erased.
-    void spare(Body& b);
-    void spare(Collider& c);
+    // The collider `id` added to, or taken off, its body's list.
+    void link(Body& b, ColliderId id);
+    void unlink(Body& b, ColliderId id);
+    // An outline part's new loops while they are swapped in, kept for its room.
+    std::vector<Piece> newParts;
     std::vector<BodyId> stepQueue;    // bodies with a move or force for the next step, in call order
     std::vector<BodyId> frozen;       // bodies with a frozen axis, in the order they got it
     std::vector<b2Body*> movers;      // the dynamic and kinematic bodies, by increasing id
