@@ -138,17 +138,20 @@ void PhysicsWorld::Impl::unlink(Body& b, ColliderId id) {
     if (b.lastCollider == id) b.lastCollider = before;
 }
 
-void PhysicsWorld::Impl::join(const Collider& c, Piece& piece) {
+void PhysicsWorld::Impl::join(const Collider& c, std::span<Piece> pieces) {
     b2FixtureDef def;
-    def.shape = &piece.shape();
     def.friction = c.def.friction;
     def.restitution = c.def.restitution;
     def.density = c.def.density;
     def.isSensor = c.def.isTrigger;
     def.filter = filterFor(c.def.layer);
     def.userData.pointer = fixtureTag(c.def.id, c.def.reportOnly, c.def.stayEvents);
-    piece.fixture = bodies.at(c.body).body->CreateFixture(&def);
-    wakeAround(piece.fixture);
+    b2Body* body = bodies.at(c.body).body;
+    for (Piece& piece : pieces) {
+        def.shape = &piece.shape();
+        piece.fixture = body->CreateFixture(&def);
+    }
+    wakeAround(pieces);
 }
 
 void PhysicsWorld::Impl::leave(Piece& piece) {
@@ -157,16 +160,24 @@ void PhysicsWorld::Impl::leave(Piece& piece) {
 }
 
 void PhysicsWorld::Impl::joinAll(Collider& c) {
-    for (Piece& piece : c.pieces())
-        join(c, piece);
+    join(c, c.pieces());
 }
 
 void PhysicsWorld::Impl::leaveAll(Collider& c) {
-    // Newest first: Box2D keeps a body's fixtures newest first and looks each one up from the
-    // front, so this order takes each at once, where the other would walk the list every time.
+    // Last loop first: Box2D keeps a body's fixtures newest first and looks each one up from the
+    // front, so this order takes each loop at once, where the other would walk the list every
+    // time. A loop's edges go in their own order, as a chain gives up its children, so that the
+    // broad phase hands out the same proxies afterwards.
     const std::span<Piece> pieces = c.pieces();
-    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece)
-        leave(*piece);
+    std::size_t end = pieces.size();
+    while (end > 0) {
+        std::size_t begin = end - 1;
+        while (begin > 0 && !pieces[begin - 1].endsLoop)
+            --begin;
+        for (std::size_t i = begin; i < end; ++i)
+            leave(pieces[i]);
+        end = begin;
+    }
 }
 
 void PhysicsWorld::Impl::refreshArea(Collider& c) {
@@ -202,24 +213,49 @@ void PhysicsWorld::Impl::wakeContacts(b2Body* body) {
         edge->other->SetAwake(true);
 }
 
-void PhysicsWorld::Impl::wakeAround(b2Fixture* fixture) {
-    b2Body* owner = fixture->GetBody();
-    if (!owner->IsEnabled()) return;
-    if (owner->GetType() != b2_staticBody) {
-        owner->SetAwake(true);
+void PhysicsWorld::Impl::wakeAround(std::span<const Piece> pieces) {
+    b2AABB reach;
+    bool open = false; // `reach` holds the loop under way
+    for (const Piece& piece : pieces) {
+        const b2Fixture* fixture = piece.fixture;
+        if (!fixture) continue;
+        for (int32 child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
+            if (open)
+                reach.Combine(fixture->GetAABB(child));
+            else
+                reach = fixture->GetAABB(child);
+            open = true;
+        }
+        if (!piece.endsLoop) continue;
+        open = false;
+        b2Body* owner = const_cast<b2Body*>(fixture->GetBody());
+        if (!owner->IsEnabled()) continue;
+        if (owner->GetType() != b2_staticBody) {
+            owner->SetAwake(true);
+            continue;
+        }
+        // A static shape touches only bodies that can move; wake those its box reaches.
+        struct Waker : b2QueryCallback {
+            bool ReportFixture(b2Fixture* found) override {
+                found->GetBody()->SetAwake(true);
+                return true;
+            }
+        } waker;
+        world.QueryAABB(&waker, reach);
+    }
+}
+
+void PhysicsWorld::Impl::wakeAround(const Body& b) {
+    if (!b.body->IsEnabled() || !b.body->GetFixtureList()) return;
+    if (b.body->GetType() != b2_staticBody) {
+        b.body->SetAwake(true);
         return;
     }
-    // A static shape touches only bodies that can move; wake those its box reaches.
-    struct Waker : b2QueryCallback {
-        bool ReportFixture(b2Fixture* found) override {
-            found->GetBody()->SetAwake(true);
-            return true;
-        }
-    } waker;
-    b2AABB box = fixture->GetAABB(0);
-    for (int32 child = 1; child < fixture->GetShape()->GetChildCount(); ++child)
-        box.Combine(fixture->GetAABB(child));
-    world.QueryAABB(&waker, box);
+    for (ColliderId id = b.firstCollider; id != kNoCollider;) {
+        const Collider& c = colliders.at(id);
+        wakeAround(c.pieces());
+        id = c.nextOnBody;
+    }
 }
 
 glm::vec2 PhysicsWorld::Impl::masked(const Body& b, glm::vec2 velocity) const {

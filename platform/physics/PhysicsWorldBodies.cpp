@@ -106,8 +106,7 @@ void PhysicsWorld::setEnabled(BodyId id, bool enabled) {
     if (body->IsEnabled() == enabled) return;
     if (enabled) {
         body->SetEnabled(true);
-        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-            w.wakeAround(f);
+        w.wakeAround(w.bodies.at(id));
         return;
     }
     body->SetEnabled(false);
@@ -128,8 +127,7 @@ void PhysicsWorld::setTransform(BodyId id, glm::vec2 position, float angle) {
     w.wakeContacts(b.body);
     b.body->SetTransform(toB2(position), angle);
     b.held = position;
-    for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext())
-        w.wakeAround(f);
+    w.wakeAround(b);
     // Only outlines on static bodies have solid areas; the crowd teleported by the game (enemies
     // and bullets moved by their transforms) is dynamic and skips the lookups.
     if (b.body->GetType() != b2_staticBody) return;

@@ -169,7 +169,12 @@ void replacePart(PhysicsWorld::Impl& w, PhysicsWorld::Impl::Collider& c, std::ui
     loopSite.part = part;
     for (std::size_t i = 0; i < loops.size(); ++i) {
         loopSite.loop = static_cast<std::int64_t>(i);
-        pieces.push_back(PhysicsWorld::Impl::makePiece(part, buildChain(loops[i], true, loopSite)));
+        const std::span<const glm::vec2> loop = loops[i];
+        checkChain(loop, true, loopSite);
+        for (std::size_t edge = 0; edge < loop.size(); ++edge) {
+            pieces.push_back(PhysicsWorld::Impl::makePiece(part, loopEdge(loop, edge)));
+            pieces.back().endsLoop = edge + 1 == loop.size();
+        }
     }
 
     auto byPart = [](const PhysicsWorld::Impl::Piece& piece, std::uint32_t key) { return piece.part < key; };
@@ -185,9 +190,7 @@ void replacePart(PhysicsWorld::Impl& w, PhysicsWorld::Impl::Collider& c, std::ui
     first = c.parts.erase(first, last);
     first =
         c.parts.insert(first, std::make_move_iterator(pieces.begin()), std::make_move_iterator(pieces.end()));
-    if (c.def.enabled)
-        for (std::size_t i = 0; i < loops.size(); ++i)
-            w.join(c, first[static_cast<std::ptrdiff_t>(i)]);
+    if (c.def.enabled) w.join(c, std::span<PhysicsWorld::Impl::Piece>(first, pieces.size()));
 }
 
 } // namespace

@@ -43,7 +43,7 @@ struct ClosestHit {
         const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
         b2Fixture* fixture = proxy->fixture;
         b2RayCastOutput output;
-        if (!onMask(fixture, mask) || !fixture->RayCast(&output, input, proxy->childIndex))
+        if (!onMask(fixture, mask) || !rayCastTwoSided(*fixture, output, input, proxy->childIndex))
             return input.maxFraction;
         const float fraction = output.fraction;
         const ColliderId id = idOf(fixture);

@@ -40,17 +40,20 @@ struct PhysicsWorld::Impl {
         float savedGravityScale = 1.0f;
     };
 
-    // The shape of a piece, which the fixture copies. Boxes and circles are held in place, so
-    // that a collider joining the world takes no memory for its shape; a chain keeps its vertices
-    // where Box2D puts them, on the heap.
-    using PieceShape = std::variant<b2PolygonShape, b2CircleShape, std::unique_ptr<b2ChainShape>>;
+    // The shape of a piece, which the fixture copies. Boxes, circles and edges are held in place,
+    // so that a collider joining the world, or a tile edit, takes no memory for its shapes; a
+    // chain keeps its vertices where Box2D puts them, on the heap.
+    using PieceShape =
+        std::variant<b2PolygonShape, b2CircleShape, b2EdgeShape, std::unique_ptr<b2ChainShape>>;
 
-    // What one Box2D fixture holds: the whole of a box, circle or chain, or one loop of an outline.
+    // What one Box2D fixture holds: the whole of a box, circle or chain, or one edge of an
+    // outline's loop (see loopEdge), the loop's edges side by side in its order.
     struct Piece {
         std::uint32_t part = 0; // the outline part it belongs to
         PieceShape held;
         b2AABB localBox;              // of the shape in its body's frame
         b2Fixture* fixture = nullptr; // null while the collider is disabled
+        bool endsLoop = true;         // the last edge of its loop, or a piece that is no edge
 
         b2Shape& shape();
         const b2Shape& shape() const { return const_cast<Piece*>(this)->shape(); }
@@ -82,7 +85,8 @@ struct PhysicsWorld::Impl {
 
     static Piece makePiece(std::uint32_t part, PieceShape shape);
     static void frame(Piece& piece); // its localBox, from its shape
-    void join(const Collider& c, Piece& piece);
+    // Pieces joining together, then waking what they reach (wakeAround).
+    void join(const Collider& c, std::span<Piece> pieces);
     void leave(Piece& piece);
     void joinAll(Collider& c);
     void leaveAll(Collider& c);
@@ -93,8 +97,12 @@ struct PhysicsWorld::Impl {
     // adding a shape nor moving one wakes anything (removing a touching solid shape does). Without
     // these a box asleep on a floor would hang in the air when the floor is teleported away, and
     // a trigger placed on a sleeping body would never begin.
-    void wakeContacts(b2Body* body);     // before `body` is teleported: wake what touches it now
-    void wakeAround(b2Fixture* fixture); // after a shape joins or arrives: wake what it reaches
+    void wakeContacts(b2Body* body); // before `body` is teleported: wake what touches it now
+    // After shapes join or arrive: wake what each of their loops reaches. A box, circle or chain is
+    // a loop of its own; the edges of an outline's loop reach what the box round the whole loop
+    // reaches, as the chain they stand for would. Pieces without fixtures are passed over.
+    void wakeAround(std::span<const Piece> pieces);
+    void wakeAround(const Body& b); // all its colliders' pieces
 
     glm::vec2 masked(const Body& b, glm::vec2 velocity) const;
     void prepareStep(float dt);
