@@ -205,7 +205,7 @@ void PhysicsWorld::setOutlinePart(ColliderId id, std::uint32_t part, const Outli
 }
 
 void PhysicsWorld::setOutlineParts(ColliderId id,
-                                   const std::vector<std::pair<std::uint32_t, OutlineLoops>>& parts) {
+                                   std::span<const std::pair<std::uint32_t, OutlineLoops>> parts) {
     Impl& w = *impl_;
     Impl::Collider& c = w.collider(id, "setOutlineParts");
     const CallSite where{"setOutlineParts", "collider", id};
