@@ -161,10 +161,20 @@ void PhysicsWorld::setColliderShape(ColliderId id, const ColliderShape& shape) {
 namespace {
 
 // The loops of one part of an outline swapped in; the caller refreshes the collider's area.
+// Room for a list that must hold `needed`, with as much again: tile edits that add a few edges
+// then find it there.
+template <class T> void makeRoom(std::vector<T>& list, std::size_t needed) {
+    if (list.capacity() < needed) list.reserve(2 * needed);
+}
+
 void replacePart(PhysicsWorld::Impl& w, PhysicsWorld::Impl::Collider& c, std::uint32_t part,
                  const OutlineLoops& loops, const CallSite& where) {
     std::vector<PhysicsWorld::Impl::Piece>& pieces = w.newParts;
     pieces.clear();
+    std::size_t edges = 0;
+    for (const std::vector<glm::vec2>& loop : loops)
+        edges += loop.size();
+    makeRoom(pieces, edges);
     CallSite loopSite = where;
     loopSite.part = part;
     for (std::size_t i = 0; i < loops.size(); ++i) {
@@ -187,9 +197,10 @@ void replacePart(PhysicsWorld::Impl& w, PhysicsWorld::Impl::Collider& c, std::ui
             w.leave(*it);
         w.contacts.setHolding(false);
     }
-    first = c.parts.erase(first, last);
-    first =
-        c.parts.insert(first, std::make_move_iterator(pieces.begin()), std::make_move_iterator(pieces.end()));
+    const std::ptrdiff_t at = c.parts.erase(first, last) - c.parts.begin();
+    makeRoom(c.parts, c.parts.size() + pieces.size());
+    first = c.parts.insert(c.parts.begin() + at, std::make_move_iterator(pieces.begin()),
+                           std::make_move_iterator(pieces.end()));
     if (c.def.enabled) w.join(c, std::span<PhysicsWorld::Impl::Piece>(first, pieces.size()));
 }
 

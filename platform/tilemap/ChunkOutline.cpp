@@ -191,8 +191,9 @@ OutlineLoop ChunkOutliner::takeLoop(std::size_t points) {
         spare_.erase(spare_.begin() + static_cast<std::ptrdiff_t>(i));
         return loop;
     }
+    // With room for as many corners again, which an edit that notches the loop finds there.
     OutlineLoop loop;
-    loop.reserve(points);
+    loop.reserve(2 * points);
     return loop;
 }
 

@@ -47,8 +47,10 @@ void TilemapCollider2D::shapeReplaced(PhysicsWorld& world, ColliderId id, const 
     TileGrid& grid = tilemap_->editableGrid();
     grid.takeDirtyChunks(); // every chunk is outlined below
     const glm::ivec2 chunks = grid.chunkCount();
+    const std::size_t chunkCount = static_cast<std::size_t>(chunks.x) * static_cast<std::size_t>(chunks.y);
+    dirty_.reserve(chunkCount); // room for the edits of any frame to come
     std::vector<glm::ivec2> all;
-    all.reserve(static_cast<std::size_t>(chunks.x) * static_cast<std::size_t>(chunks.y));
+    all.reserve(chunkCount);
     for (int y = 0; y < chunks.y; ++y)
         for (int x = 0; x < chunks.x; ++x)
             all.push_back({x, y});
@@ -82,7 +84,10 @@ void TilemapCollider2D::outline(PhysicsWorld& world, ColliderId id, const std::v
         auto& [part, loops] = parts[i];
         part = static_cast<std::uint32_t>(chunk.y * grid.chunkCount().x + chunk.x);
         outliner_.recycle(loops); // left over when the world refused the last loops
+        const std::size_t room = loops.capacity();
         outliner_.build(grid, chunk, loops);
+        // Grown (on load): then with room for as many loops again, for an edit that cuts one in two.
+        if (loops.capacity() != room) loops.reserve(2 * loops.size());
         for (OutlineLoop& loop : loops) {
             for (glm::vec2& corner : loop)
                 corner = toBody_.apply(corner + offset);
