@@ -35,6 +35,14 @@ void requirePositive(bool ok, const Component& c, const char* field) {
 
 } // namespace
 
+Collider2D::Collider2D() {
+    // Room for the pairs a collider is usually in at once, taken with the object (a pooled copy
+    // made ahead of play) rather than when it first joins the world in the middle of it; in a
+    // crowd the list would otherwise keep growing whenever one meets a new most.
+    constexpr std::size_t kUsualTouches = 8;
+    touching_.reserve(kUsualTouches);
+}
+
 const ComponentType& Collider2D::type() {
     static const DescribedType d =
         Describe<Collider2D>("Collider2D")

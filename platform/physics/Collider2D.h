@@ -33,6 +33,7 @@ class Rigidbody2D;
 
 class Collider2D : public Component {
 public:
+    Collider2D();
     static const ComponentType& type(); // abstract: BoxCollider2D, CircleCollider2D, TilemapCollider2D
 
     // Scene fields. Changes made by code take effect before the next step (a changed isTrigger,

@@ -41,6 +41,10 @@ Physics2D::Physics2D(const SceneSettings& settings) : world_(settings.gravity) {
     joining_.reserve(kUsualJoins);
     pulls_.reserve(kUsualJoins); // and for the bodies a step moves, read back after it
     takeOverStack_.reserve(kUsualJoins);
+    // Room for the joined crowd, so that a pooled copy joining for the first time in play
+    // finds it (the lists grow, as the ids do, only past what a level and its pools reach).
+    bodies_.reserve(kUsualIds);
+    colliders_.reserve(kUsualIds);
     if (settings.layers.size() > static_cast<std::size_t>(kMaxLayers))
         throw std::invalid_argument("Physics2D: " + std::to_string(settings.layers.size()) +
                                     " layers, at most " + std::to_string(kMaxLayers));
@@ -277,10 +281,6 @@ Rigidbody2D* Physics2D::bodyFor(const Collider2D& collider) const {
 }
 
 void Physics2D::addToWorld(Collider2D& collider) {
-    // Room for the pairs a collider is usually in at once, taken when it joins: in a crowd the
-    // lists would otherwise keep growing in the middle of play whenever one meets a new most.
-    constexpr std::size_t kUsualTouches = 8;
-    collider.touching_.reserve(kUsualTouches);
     Rigidbody2D* body = collider.rigidbody_;
     BodyId bodyId = 0;
     if (body) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <type_traits>
 
 #include "platform/physics/FixtureTag.h"
 #include "platform/physics/ShapeGeometry.h"
@@ -67,8 +68,6 @@ PhysicsWorld::Impl::Impl(glm::vec2 gravity) : world(toB2(gravity)) {
     moved.reserve(kUsualBodies);
     stepQueue.reserve(kUsualBodies);
     frozen.reserve(kUsualBodies);
-    spareColliderLists.reserve(kUsualBodies);
-    sparePieceLists.reserve(kUsualBodies);
 }
 
 PhysicsWorld::Impl::Body& PhysicsWorld::Impl::body(BodyId id, const char* where) {
@@ -91,16 +90,27 @@ b2Filter PhysicsWorld::Impl::filterFor(int layer) const {
     return filter;
 }
 
-PhysicsWorld::Impl::Piece PhysicsWorld::Impl::makePiece(std::uint32_t part, std::unique_ptr<b2Shape> shape) {
+b2Shape& PhysicsWorld::Impl::Piece::shape() {
+    return std::visit(
+        [](auto& inPlace) -> b2Shape& {
+            if constexpr (std::is_base_of_v<b2Shape, std::decay_t<decltype(inPlace)>>)
+                return inPlace;
+            else
+                return *inPlace;
+        },
+        held);
+}
+
+PhysicsWorld::Impl::Piece PhysicsWorld::Impl::makePiece(std::uint32_t part, PieceShape shape) {
     Piece piece;
     piece.part = part;
-    piece.shape = std::move(shape);
+    piece.held = std::move(shape);
     frame(piece);
     return piece;
 }
 
 void PhysicsWorld::Impl::frame(Piece& piece) {
-    const b2Shape& shape = *piece.shape;
+    const b2Shape& shape = piece.shape();
     b2Transform identity;
     identity.SetIdentity();
     shape.ComputeAABB(&piece.localBox, identity, 0);
@@ -111,27 +121,37 @@ void PhysicsWorld::Impl::frame(Piece& piece) {
     }
 }
 
-void PhysicsWorld::Impl::spare(Body& b) {
-    b.colliders.clear();
-    if (b.colliders.capacity() > 0) spareColliderLists.push_back(std::move(b.colliders));
+void PhysicsWorld::Impl::link(Body& b, ColliderId id) {
+    if (b.lastCollider == kNoCollider)
+        b.firstCollider = id;
+    else
+        colliders.at(b.lastCollider).nextOnBody = id;
+    b.lastCollider = id;
 }
 
-void PhysicsWorld::Impl::spare(Collider& c) {
-    c.pieces.clear();
-    if (c.pieces.capacity() > 0) sparePieceLists.push_back(std::move(c.pieces));
+void PhysicsWorld::Impl::unlink(Body& b, ColliderId id) {
+    ColliderId before = kNoCollider;
+    for (ColliderId at = b.firstCollider; at != id; at = colliders.at(at).nextOnBody)
+        before = at;
+    const ColliderId after = colliders.at(id).nextOnBody;
+    (before == kNoCollider ? b.firstCollider : colliders.at(before).nextOnBody) = after;
+    if (b.lastCollider == id) b.lastCollider = before;
 }
 
-void PhysicsWorld::Impl::join(const Collider& c, Piece& piece) {
+void PhysicsWorld::Impl::join(const Collider& c, std::span<Piece> pieces) {
     b2FixtureDef def;
-    def.shape = piece.shape.get();
     def.friction = c.def.friction;
     def.restitution = c.def.restitution;
     def.density = c.def.density;
     def.isSensor = c.def.isTrigger;
     def.filter = filterFor(c.def.layer);
     def.userData.pointer = fixtureTag(c.def.id, c.def.reportOnly, c.def.stayEvents);
-    piece.fixture = bodies.at(c.body).body->CreateFixture(&def);
-    wakeAround(piece.fixture);
+    b2Body* body = bodies.at(c.body).body;
+    for (Piece& piece : pieces) {
+        def.shape = &piece.shape();
+        piece.fixture = body->CreateFixture(&def);
+    }
+    wakeAround(pieces);
 }
 
 void PhysicsWorld::Impl::leave(Piece& piece) {
@@ -140,25 +160,35 @@ void PhysicsWorld::Impl::leave(Piece& piece) {
 }
 
 void PhysicsWorld::Impl::joinAll(Collider& c) {
-    for (Piece& piece : c.pieces)
-        join(c, piece);
+    join(c, c.pieces());
 }
 
 void PhysicsWorld::Impl::leaveAll(Collider& c) {
-    // Newest first: Box2D keeps a body's fixtures newest first and looks each one up from the
-    // front, so this order takes each at once, where the other would walk the list every time.
-    for (auto piece = c.pieces.rbegin(); piece != c.pieces.rend(); ++piece)
-        leave(*piece);
+    // Last loop first: Box2D keeps a body's fixtures newest first and looks each one up from the
+    // front, so this order takes each loop at once, where the other would walk the list every
+    // time. A loop's edges go in their own order, as a chain gives up its children, so that the
+    // broad phase hands out the same proxies afterwards.
+    const std::span<Piece> pieces = c.pieces();
+    std::size_t end = pieces.size();
+    while (end > 0) {
+        std::size_t begin = end - 1;
+        while (begin > 0 && !pieces[begin - 1].endsLoop)
+            --begin;
+        for (std::size_t i = begin; i < end; ++i)
+            leave(pieces[i]);
+        end = begin;
+    }
 }
 
 void PhysicsWorld::Impl::refreshArea(Collider& c) {
-    if (!c.solidAt || c.pieces.empty()) {
+    const std::span<const Piece> pieces = c.pieces();
+    if (!c.solidAt || pieces.empty()) {
         if (c.areaProxy >= 0) areas.remove(c.areaProxy);
         c.areaProxy = -1;
         return;
     }
-    b2AABB local = c.pieces.front().localBox;
-    for (const Piece& piece : c.pieces)
+    b2AABB local = pieces.front().localBox;
+    for (const Piece& piece : pieces)
         local.Combine(piece.localBox);
     const b2Transform& xf = bodies.at(c.body).body->GetTransform();
     const b2Vec2 corners[] = {local.lowerBound,
@@ -183,24 +213,49 @@ void PhysicsWorld::Impl::wakeContacts(b2Body* body) {
         edge->other->SetAwake(true);
 }
 
-void PhysicsWorld::Impl::wakeAround(b2Fixture* fixture) {
-    b2Body* owner = fixture->GetBody();
-    if (!owner->IsEnabled()) return;
-    if (owner->GetType() != b2_staticBody) {
-        owner->SetAwake(true);
+void PhysicsWorld::Impl::wakeAround(std::span<const Piece> pieces) {
+    b2AABB reach;
+    bool open = false; // `reach` holds the loop under way
+    for (const Piece& piece : pieces) {
+        const b2Fixture* fixture = piece.fixture;
+        if (!fixture) continue;
+        for (int32 child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
+            if (open)
+                reach.Combine(fixture->GetAABB(child));
+            else
+                reach = fixture->GetAABB(child);
+            open = true;
+        }
+        if (!piece.endsLoop) continue;
+        open = false;
+        b2Body* owner = const_cast<b2Body*>(fixture->GetBody());
+        if (!owner->IsEnabled()) continue;
+        if (owner->GetType() != b2_staticBody) {
+            owner->SetAwake(true);
+            continue;
+        }
+        // A static shape touches only bodies that can move; wake those its box reaches.
+        struct Waker : b2QueryCallback {
+            bool ReportFixture(b2Fixture* found) override {
+                found->GetBody()->SetAwake(true);
+                return true;
+            }
+        } waker;
+        world.QueryAABB(&waker, reach);
+    }
+}
+
+void PhysicsWorld::Impl::wakeAround(const Body& b) {
+    if (!b.body->IsEnabled() || !b.body->GetFixtureList()) return;
+    if (b.body->GetType() != b2_staticBody) {
+        b.body->SetAwake(true);
         return;
     }
-    // A static shape touches only bodies that can move; wake those its box reaches.
-    struct Waker : b2QueryCallback {
-        bool ReportFixture(b2Fixture* found) override {
-            found->GetBody()->SetAwake(true);
-            return true;
-        }
-    } waker;
-    b2AABB box = fixture->GetAABB(0);
-    for (int32 child = 1; child < fixture->GetShape()->GetChildCount(); ++child)
-        box.Combine(fixture->GetAABB(child));
-    world.QueryAABB(&waker, box);
+    for (ColliderId id = b.firstCollider; id != kNoCollider;) {
+        const Collider& c = colliders.at(id);
+        wakeAround(c.pieces());
+        id = c.nextOnBody;
+    }
 }
 
 glm::vec2 PhysicsWorld::Impl::masked(const Body& b, glm::vec2 velocity) const {

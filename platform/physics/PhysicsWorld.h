@@ -107,8 +107,7 @@ public:
     void setOutlinePart(ColliderId collider, std::uint32_t part, const OutlineLoops& loops);
     // Several parts at once, as setOutlinePart for each in turn (a whole map outlined on load):
     // the cost grows with the loops, not with the parts times the loops already there.
-    void setOutlineParts(ColliderId collider,
-                         const std::vector<std::pair<std::uint32_t, OutlineLoops>>& parts);
+    void setOutlineParts(ColliderId collider, std::span<const std::pair<std::uint32_t, OutlineLoops>> parts);
 
     // --- Stepping. dt > 0, in seconds; velocity and position iterations 8 and 3. Allocates
     // nothing once the bodies and their contacts have settled into a steady state.

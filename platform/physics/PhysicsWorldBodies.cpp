@@ -47,10 +47,6 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
     bd.userData.pointer = id;
 
     Impl::Body record;
-    if (!w.spareColliderLists.empty()) {
-        record.colliders = std::move(w.spareColliderLists.back());
-        w.spareColliderLists.pop_back();
-    }
     record.constraints = def.constraints;
     record.held = def.position;
     bd.linearVelocity = toB2(w.masked(record, def.velocity));
@@ -71,19 +67,19 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
 void PhysicsWorld::destroyBody(BodyId id) {
     Impl& w = *impl_;
     Impl::Body& b = w.body(id, "destroyBody");
-    for (ColliderId c : b.colliders) {
+    for (ColliderId c = b.firstCollider; c != kNoCollider;) {
         Impl::Collider& collider = w.colliders.at(c);
         if (collider.areaProxy >= 0) w.areas.remove(collider.areaProxy);
         w.contacts.releaseHeld(c);
-        w.spare(collider);
+        const ColliderId next = collider.nextOnBody;
         w.colliders.erase(c);
+        c = next;
     }
     std::erase(w.movers, b.body);
     std::erase(w.awakeBefore, b.body);
     std::erase(w.moved, id);
     w.world.DestroyBody(b.body); // ends the touching contacts through the queue
     std::erase(w.frozen, id);
-    w.spare(b);
     w.bodies.erase(id);
     --w.bodyCount;
 }
@@ -110,12 +106,11 @@ void PhysicsWorld::setEnabled(BodyId id, bool enabled) {
     if (body->IsEnabled() == enabled) return;
     if (enabled) {
         body->SetEnabled(true);
-        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-            w.wakeAround(f);
+        w.wakeAround(w.bodies.at(id));
         return;
     }
     body->SetEnabled(false);
-    for (ColliderId c : w.bodies.at(id).colliders)
+    for (ColliderId c = w.bodies.at(id).firstCollider; c != kNoCollider; c = w.colliders.at(c).nextOnBody)
         w.contacts.releaseHeld(c);
 }
 
@@ -132,14 +127,14 @@ void PhysicsWorld::setTransform(BodyId id, glm::vec2 position, float angle) {
     w.wakeContacts(b.body);
     b.body->SetTransform(toB2(position), angle);
     b.held = position;
-    for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext())
-        w.wakeAround(f);
+    w.wakeAround(b);
     // Only outlines on static bodies have solid areas; the crowd teleported by the game (enemies
     // and bullets moved by their transforms) is dynamic and skips the lookups.
     if (b.body->GetType() != b2_staticBody) return;
-    for (ColliderId c : b.colliders) {
+    for (ColliderId c = b.firstCollider; c != kNoCollider;) {
         Impl::Collider& collider = w.colliders.at(c);
         if (collider.areaProxy >= 0) w.refreshArea(collider);
+        c = collider.nextOnBody;
     }
 }
 

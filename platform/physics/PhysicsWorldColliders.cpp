@@ -23,26 +23,16 @@ void checkMaterial(const ColliderDef& def, const CallSite& where) {
                           " must not be negative");
 }
 
-// The shape's pieces into `pieces` (emptied first): one for a box, circle or chain; none for an
-// outline, which gets its loops part by part.
-void buildPieces(const ColliderShape& shape, const CallSite& where,
-                 std::vector<PhysicsWorld::Impl::Piece>& pieces) {
-    pieces.clear();
-    std::unique_ptr<b2Shape> built;
-    if (const auto* box = std::get_if<BoxShape>(&shape))
-        built = std::make_unique<b2PolygonShape>(buildBox(*box, where));
+// The shape's piece: one for a box, circle or chain; none for an outline, which gets its loops
+// part by part.
+std::optional<PhysicsWorld::Impl::Piece> buildPiece(const ColliderShape& shape, const CallSite& where) {
+    using Impl = PhysicsWorld::Impl;
+    if (const auto* box = std::get_if<BoxShape>(&shape)) return Impl::makePiece(0, buildBox(*box, where));
     if (const auto* circle = std::get_if<CircleShape>(&shape))
-        built = std::make_unique<b2CircleShape>(buildCircle(*circle, where));
+        return Impl::makePiece(0, buildCircle(*circle, where));
     if (const auto* chain = std::get_if<ChainShape>(&shape))
-        built = buildChain(chain->vertices, chain->loop, where);
-    if (built) pieces.push_back(PhysicsWorld::Impl::makePiece(0, std::move(built)));
-}
-
-// The Box2D shape type a box or circle becomes; e_typeCount for the others.
-b2Shape::Type shapeKind(const ColliderShape& shape) {
-    if (std::holds_alternative<BoxShape>(shape)) return b2Shape::e_polygon;
-    if (std::holds_alternative<CircleShape>(shape)) return b2Shape::e_circle;
-    return b2Shape::e_typeCount;
+        return Impl::makePiece(0, buildChain(chain->vertices, chain->loop, where));
+    return std::nullopt;
 }
 
 const SolidTest* solidTestOf(const ColliderShape& shape) {
@@ -58,9 +48,10 @@ void checkSolidTestBody(const ColliderShape& shape, const b2Body& body, const Ca
 }
 
 void setShape(PhysicsWorld::Impl::Collider& c, const ColliderShape& shape,
-              std::vector<PhysicsWorld::Impl::Piece> pieces) {
-    c.pieces = std::move(pieces);
-    c.outline = std::holds_alternative<OutlineShape>(shape);
+              std::optional<PhysicsWorld::Impl::Piece> piece) {
+    c.outline = !piece;
+    c.parts.clear();
+    c.solo = piece ? std::move(*piece) : PhysicsWorld::Impl::Piece{};
     const SolidTest* test = solidTestOf(shape);
     c.solidAt = test ? *test : SolidTest{};
 }
@@ -75,12 +66,7 @@ ColliderId PhysicsWorld::addCollider(BodyId bodyId, const ColliderShape& shape, 
     checkMaterial(def, where);
     if (def.id != kNoCollider && w.colliders.contains(def.id))
         reject(where, "collider id " + std::to_string(def.id) + " is already in use");
-    std::vector<Impl::Piece> pieces;
-    if (!w.sparePieceLists.empty()) {
-        pieces = std::move(w.sparePieceLists.back());
-        w.sparePieceLists.pop_back();
-    }
-    buildPieces(shape, where, pieces);
+    std::optional<Impl::Piece> piece = buildPiece(shape, where);
     checkSolidTestBody(shape, *b.body, where);
 
     ColliderId id = def.id;
@@ -97,9 +83,9 @@ ColliderId PhysicsWorld::addCollider(BodyId bodyId, const ColliderShape& shape, 
     record.body = bodyId;
     record.def = def;
     record.def.id = id;
-    setShape(record, shape, std::move(pieces));
+    setShape(record, shape, std::move(piece));
     Impl::Collider& placed = w.colliders.emplace(id, std::move(record));
-    b.colliders.push_back(id);
+    w.link(b, id);
     w.refreshArea(placed);
     if (def.enabled) w.joinAll(placed);
     return id;
@@ -111,8 +97,7 @@ void PhysicsWorld::destroyCollider(ColliderId id) {
     if (c.def.enabled) w.leaveAll(c);
     w.contacts.releaseHeld(id);
     if (c.areaProxy >= 0) w.areas.remove(c.areaProxy);
-    std::erase(w.bodies.at(c.body).colliders, id);
-    w.spare(c);
+    w.unlink(w.bodies.at(c.body), id);
     w.colliders.erase(id);
 }
 
@@ -142,7 +127,7 @@ void PhysicsWorld::setStayEvents(ColliderId id, bool stayEvents) {
     Impl::Collider& c = w.collider(id, "setStayEvents");
     if (c.def.stayEvents == stayEvents) return;
     c.def.stayEvents = stayEvents;
-    for (Impl::Piece& piece : c.pieces)
+    for (Impl::Piece& piece : c.pieces())
         if (piece.fixture)
             piece.fixture->GetUserData().pointer = fixtureTag(id, c.def.reportOnly, stayEvents);
     w.contacts.restay(id, [&w](ColliderId other) {
@@ -159,19 +144,8 @@ void PhysicsWorld::setColliderShape(ColliderId id, const ColliderShape& shape) {
     Impl& w = *impl_;
     Impl::Collider& c = w.collider(id, "setColliderShape");
     const CallSite where{"setColliderShape", "collider", id};
-    // A box or circle resized in play (an object the game scales) takes its new size into the
-    // shape it has: no piece is made for it.
-    const bool reshape =
-        c.pieces.size() == 1 && !c.outline && shapeKind(shape) == c.pieces.front().shape->GetType();
-    std::optional<b2PolygonShape> box;
-    std::optional<b2CircleShape> circle;
-    std::vector<Impl::Piece> pieces;
-    if (reshape && std::holds_alternative<BoxShape>(shape))
-        box = buildBox(std::get<BoxShape>(shape), where);
-    else if (reshape)
-        circle = buildCircle(std::get<CircleShape>(shape), where);
-    else
-        buildPieces(shape, where, pieces);
+    // Made before anything leaves: a shape the world refuses changes nothing.
+    std::optional<Impl::Piece> piece = buildPiece(shape, where);
     checkSolidTestBody(shape, *w.bodies.at(c.body).body, where);
 
     if (c.def.enabled) {
@@ -179,16 +153,7 @@ void PhysicsWorld::setColliderShape(ColliderId id, const ColliderShape& shape) {
         w.leaveAll(c);
         w.contacts.setHolding(false);
     }
-    if (reshape) {
-        Impl::Piece& piece = c.pieces.front();
-        if (box)
-            *static_cast<b2PolygonShape*>(piece.shape.get()) = *box;
-        else
-            *static_cast<b2CircleShape*>(piece.shape.get()) = *circle;
-        Impl::frame(piece);
-    } else {
-        setShape(c, shape, std::move(pieces));
-    }
+    setShape(c, shape, std::move(piece));
     w.refreshArea(c);
     if (c.def.enabled) w.joinAll(c);
 }
@@ -196,20 +161,35 @@ void PhysicsWorld::setColliderShape(ColliderId id, const ColliderShape& shape) {
 namespace {
 
 // The loops of one part of an outline swapped in; the caller refreshes the collider's area.
+// Room for a list that must hold `needed`, with as much again: tile edits that add a few edges
+// then find it there.
+template <class T> void makeRoom(std::vector<T>& list, std::size_t needed) {
+    if (list.capacity() < needed) list.reserve(2 * needed);
+}
+
 void replacePart(PhysicsWorld::Impl& w, PhysicsWorld::Impl::Collider& c, std::uint32_t part,
                  const OutlineLoops& loops, const CallSite& where) {
-    std::vector<PhysicsWorld::Impl::Piece> pieces;
-    pieces.reserve(loops.size());
+    std::vector<PhysicsWorld::Impl::Piece>& pieces = w.newParts;
+    pieces.clear();
+    std::size_t edges = 0;
+    for (const std::vector<glm::vec2>& loop : loops)
+        edges += loop.size();
+    makeRoom(pieces, edges);
     CallSite loopSite = where;
     loopSite.part = part;
     for (std::size_t i = 0; i < loops.size(); ++i) {
         loopSite.loop = static_cast<std::int64_t>(i);
-        pieces.push_back(PhysicsWorld::Impl::makePiece(part, buildChain(loops[i], true, loopSite)));
+        const std::span<const glm::vec2> loop = loops[i];
+        checkChain(loop, true, loopSite);
+        for (std::size_t edge = 0; edge < loop.size(); ++edge) {
+            pieces.push_back(PhysicsWorld::Impl::makePiece(part, loopEdge(loop, edge)));
+            pieces.back().endsLoop = edge + 1 == loop.size();
+        }
     }
 
     auto byPart = [](const PhysicsWorld::Impl::Piece& piece, std::uint32_t key) { return piece.part < key; };
-    auto first = std::lower_bound(c.pieces.begin(), c.pieces.end(), part, byPart);
-    auto last = std::find_if(first, c.pieces.end(),
+    auto first = std::lower_bound(c.parts.begin(), c.parts.end(), part, byPart);
+    auto last = std::find_if(first, c.parts.end(),
                              [part](const PhysicsWorld::Impl::Piece& piece) { return piece.part != part; });
     if (c.def.enabled) {
         w.contacts.setHolding(true);
@@ -217,12 +197,11 @@ void replacePart(PhysicsWorld::Impl& w, PhysicsWorld::Impl::Collider& c, std::ui
             w.leave(*it);
         w.contacts.setHolding(false);
     }
-    first = c.pieces.erase(first, last);
-    first = c.pieces.insert(first, std::make_move_iterator(pieces.begin()),
-                            std::make_move_iterator(pieces.end()));
-    if (c.def.enabled)
-        for (std::size_t i = 0; i < loops.size(); ++i)
-            w.join(c, first[static_cast<std::ptrdiff_t>(i)]);
+    const std::ptrdiff_t at = c.parts.erase(first, last) - c.parts.begin();
+    makeRoom(c.parts, c.parts.size() + pieces.size());
+    first = c.parts.insert(c.parts.begin() + at, std::make_move_iterator(pieces.begin()),
+                           std::make_move_iterator(pieces.end()));
+    if (c.def.enabled) w.join(c, std::span<PhysicsWorld::Impl::Piece>(first, pieces.size()));
 }
 
 } // namespace
@@ -237,7 +216,7 @@ void PhysicsWorld::setOutlinePart(ColliderId id, std::uint32_t part, const Outli
 }
 
 void PhysicsWorld::setOutlineParts(ColliderId id,
-                                   const std::vector<std::pair<std::uint32_t, OutlineLoops>>& parts) {
+                                   std::span<const std::pair<std::uint32_t, OutlineLoops>> parts) {
     Impl& w = *impl_;
     Impl::Collider& c = w.collider(id, "setOutlineParts");
     const CallSite where{"setOutlineParts", "collider", id};

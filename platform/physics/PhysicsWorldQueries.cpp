@@ -43,7 +43,7 @@ struct ClosestHit {
         const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
         b2Fixture* fixture = proxy->fixture;
         b2RayCastOutput output;
-        if (!onMask(fixture, mask) || !fixture->RayCast(&output, input, proxy->childIndex))
+        if (!onMask(fixture, mask) || !rayCastTwoSided(*fixture, output, input, proxy->childIndex))
             return input.maxFraction;
         const float fraction = output.fraction;
         const ColliderId id = idOf(fixture);
@@ -158,14 +158,14 @@ glm::vec2 PhysicsWorld::closestPoint(ColliderId id, glm::vec2 point) const {
     const Impl::Collider& c = w.collider(id, "closestPoint");
     const CallSite where{"closestPoint", "collider", id};
     requireInWorld(point, where, "point");
-    if (c.pieces.empty()) reject(where, "the outline has no loops yet");
+    if (c.pieces().empty()) reject(where, "the outline has no loops yet");
     if (c.solidAt && c.solidAt(point)) return point;
     const b2Transform& xf = w.bodies.at(c.body).body->GetTransform();
     glm::vec2 best = point;
     float bestDistance = INFINITY;
-    for (const Impl::Piece& piece : c.pieces) {
-        if (piece.shape->TestPoint(xf, toB2(point))) return point;
-        const glm::vec2 nearest = nearestOutlinePoint(*piece.shape, xf, point);
+    for (const Impl::Piece& piece : c.pieces()) {
+        if (piece.shape().TestPoint(xf, toB2(point))) return point;
+        const glm::vec2 nearest = nearestOutlinePoint(piece.shape(), xf, point);
         const float distance = exact::hypot(nearest.x - point.x, nearest.y - point.y);
         if (distance < bestDistance) {
             bestDistance = distance;

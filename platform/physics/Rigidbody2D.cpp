@@ -14,6 +14,13 @@
 
 namespace hex {
 
+Rigidbody2D::Rigidbody2D() {
+    // Room for its colliders taken with the object (a pooled copy made ahead of play), not when
+    // they first join the world in the middle of it.
+    constexpr std::size_t kUsualColliders = 4;
+    colliders_.reserve(kUsualColliders);
+}
+
 const ComponentType& Rigidbody2D::type() {
     static const DescribedType d =
         Describe<Rigidbody2D>("Rigidbody2D")

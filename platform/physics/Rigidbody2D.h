@@ -35,6 +35,7 @@ template <> struct EnumNames<BodyType2D> {
 
 class Rigidbody2D : public Component {
 public:
+    Rigidbody2D();
     static const ComponentType& type();
 
     // Scene fields. bodyType, gravityScale and the freezes may also be written by code: the body

@@ -55,27 +55,33 @@ b2CircleShape buildCircle(const CircleShape& circle, const CallSite& where) {
     return shape;
 }
 
-std::unique_ptr<b2Shape> buildChain(std::span<const glm::vec2> vertices, bool loop, const CallSite& where) {
+void checkChain(std::span<const glm::vec2> vertices, bool loop, const CallSite& where) {
     const std::size_t count = vertices.size();
     const std::size_t least = loop ? 3 : 2;
     if (count < least)
         reject(where, std::string(loop ? "chain loop" : "open chain") + " has " + std::to_string(count) +
                           " vertices, needs at least " + std::to_string(least));
-    std::vector<b2Vec2> points;
-    points.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count; ++i)
         if (!inWorld(vertices[i]))
             reject(where, "chain vertex " + std::to_string(i) + " " + str(vertices[i]) +
                               " is not finite or outside the world");
-        points.push_back(toB2(vertices[i]));
-    }
     const std::size_t edges = loop ? count : count - 1;
     for (std::size_t i = 0; i < edges; ++i) {
         const std::size_t j = (i + 1) % count;
-        if (b2DistanceSquared(points[i], points[j]) <= b2_linearSlop * b2_linearSlop)
+        if (b2DistanceSquared(toB2(vertices[i]), toB2(vertices[j])) <= b2_linearSlop * b2_linearSlop)
             reject(where, "chain vertices " + std::to_string(i) + " and " + std::to_string(j) + " at " +
                               str(vertices[i]) + " are closer than " + std::to_string(b2_linearSlop));
     }
+}
+
+std::unique_ptr<b2ChainShape> buildChain(std::span<const glm::vec2> vertices, bool loop,
+                                         const CallSite& where) {
+    checkChain(vertices, loop, where);
+    const std::size_t count = vertices.size();
+    std::vector<b2Vec2> points;
+    points.reserve(count);
+    for (const glm::vec2& v : vertices)
+        points.push_back(toB2(v));
     auto shape = std::make_unique<b2ChainShape>();
     if (loop) {
         shape->CreateLoop(points.data(), static_cast<int32>(count));
@@ -85,6 +91,23 @@ std::unique_ptr<b2Shape> buildChain(std::span<const glm::vec2> vertices, bool lo
         shape->CreateChain(points.data(), static_cast<int32>(count), before, after);
     }
     return shape;
+}
+
+b2EdgeShape loopEdge(std::span<const glm::vec2> loop, std::size_t edge) {
+    const std::size_t n = loop.size();
+    b2EdgeShape shape;
+    shape.SetOneSided(toB2(loop[(edge + n - 1) % n]), toB2(loop[edge]), toB2(loop[(edge + 1) % n]),
+                      toB2(loop[(edge + 2) % n]));
+    return shape;
+}
+
+bool rayCastTwoSided(const b2Fixture& fixture, b2RayCastOutput& output, const b2RayCastInput& input,
+                     int32 child) {
+    const b2Shape& shape = *fixture.GetShape();
+    if (shape.GetType() != b2Shape::e_edge) return fixture.RayCast(&output, input, child);
+    b2EdgeShape twoSided = static_cast<const b2EdgeShape&>(shape);
+    twoSided.m_oneSided = false;
+    return twoSided.RayCast(&output, input, fixture.GetBody()->GetTransform(), 0);
 }
 
 namespace {

@@ -21,7 +21,21 @@ namespace hex {
 // the shape it has.
 b2PolygonShape buildBox(const BoxShape& box, const CallSite& where);
 b2CircleShape buildCircle(const CircleShape& circle, const CallSite& where);
-std::unique_ptr<b2Shape> buildChain(std::span<const glm::vec2> vertices, bool loop, const CallSite& where);
+std::unique_ptr<b2ChainShape> buildChain(std::span<const glm::vec2> vertices, bool loop,
+                                         const CallSite& where);
+// The checks of buildChain alone.
+void checkChain(std::span<const glm::vec2> vertices, bool loop, const CallSite& where);
+
+// Edge `edge` of a chain loop (a checked one) as Box2D's chain hands it to its contacts: one-sided,
+// from vertex `edge` to the next, with the vertices before and after as its ghosts, so that a
+// body slides across the joint as on the chain. Being edges of their own, a loop's pieces join
+// the world without the heap copy of its vertices that every chain fixture takes.
+b2EdgeShape loopEdge(std::span<const glm::vec2> loop, std::size_t edge);
+
+// A ray cast of one child of a fixture that sees edges from both sides, as a chain's ray cast
+// does: a loop's one-sided edges would let a ray from the solid side through.
+bool rayCastTwoSided(const b2Fixture& fixture, b2RayCastOutput& output, const b2RayCastInput& input,
+                     int32 child);
 
 inline b2Vec2 toB2(glm::vec2 v) {
     return {v.x, v.y};

@@ -4,7 +4,9 @@
 // freezes, one-step moves, disabled colliders, outlines in parts and their solid areas).
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <box2d/box2d.h>
@@ -23,7 +25,10 @@ struct PhysicsWorld::Impl {
         b2Body* body = nullptr;
         BodyConstraints constraints;
         glm::vec2 held{0.0f}; // the coordinates frozen axes keep
-        std::vector<ColliderId> colliders;
+        // Its colliders in the order they were added, linked through their records
+        // (Collider::nextOnBody), so that adding one takes no memory of its own.
+        ColliderId firstCollider = kNoCollider;
+        ColliderId lastCollider = kNoCollider;
         // Work for the next step, listed in stepQueue while any is set.
         bool queued = false;
         bool hasMove = false;
@@ -35,12 +40,23 @@ struct PhysicsWorld::Impl {
         float savedGravityScale = 1.0f;
     };
 
-    // What one Box2D fixture holds: the whole of a box, circle or chain, or one loop of an outline.
+    // The shape of a piece, which the fixture copies. Boxes, circles and edges are held in place,
+    // so that a collider joining the world, or a tile edit, takes no memory for its shapes; a
+    // chain keeps its vertices where Box2D puts them, on the heap.
+    using PieceShape =
+        std::variant<b2PolygonShape, b2CircleShape, b2EdgeShape, std::unique_ptr<b2ChainShape>>;
+
+    // What one Box2D fixture holds: the whole of a box, circle or chain, or one edge of an
+    // outline's loop (see loopEdge), the loop's edges side by side in its order.
     struct Piece {
-        std::uint32_t part = 0;         // the outline part it belongs to
-        std::unique_ptr<b2Shape> shape; // the fixture holds its own copy
-        b2AABB localBox;                // of the shape in its body's frame
-        b2Fixture* fixture = nullptr;   // null while the collider is disabled
+        std::uint32_t part = 0; // the outline part it belongs to
+        PieceShape held;
+        b2AABB localBox;              // of the shape in its body's frame
+        b2Fixture* fixture = nullptr; // null while the collider is disabled
+        bool endsLoop = true;         // the last edge of its loop, or a piece that is no edge
+
+        b2Shape& shape();
+        const b2Shape& shape() const { return const_cast<Piece*>(this)->shape(); }
     };
 
     struct Collider {
@@ -48,8 +64,15 @@ struct PhysicsWorld::Impl {
         ColliderDef def; // def.id is the collider's id; def.enabled: its pieces have fixtures
         bool outline = false;
         SolidTest solidAt;
-        std::vector<Piece> pieces; // an outline's sorted by part
-        int32 areaProxy = -1;      // entry in `areas` while solidAt is set and there are pieces
+        // A box, circle or chain is one piece, held in the record; an outline has its loops in
+        // `parts`, sorted by part.
+        Piece solo;
+        std::vector<Piece> parts;
+        int32 areaProxy = -1;                // entry in `areas` while solidAt is set and there are pieces
+        ColliderId nextOnBody = kNoCollider; // see Body::firstCollider
+
+        std::span<Piece> pieces() { return outline ? std::span<Piece>(parts) : std::span<Piece>(&solo, 1); }
+        std::span<const Piece> pieces() const { return const_cast<Collider*>(this)->pieces(); }
     };
 
     explicit Impl(glm::vec2 gravity);
@@ -60,9 +83,10 @@ struct PhysicsWorld::Impl {
     Collider& collider(ColliderId id, const char* where);
     const Collider& collider(ColliderId id, const char* where) const;
 
-    static Piece makePiece(std::uint32_t part, std::unique_ptr<b2Shape> shape);
+    static Piece makePiece(std::uint32_t part, PieceShape shape);
     static void frame(Piece& piece); // its localBox, from its shape
-    void join(const Collider& c, Piece& piece);
+    // Pieces joining together, then waking what they reach (wakeAround).
+    void join(const Collider& c, std::span<Piece> pieces);
     void leave(Piece& piece);
     void joinAll(Collider& c);
     void leaveAll(Collider& c);
@@ -73,8 +97,12 @@ struct PhysicsWorld::Impl {
     // adding a shape nor moving one wakes anything (removing a touching solid shape does). Without
     // these a box asleep on a floor would hang in the air when the floor is teleported away, and
     // a trigger placed on a sleeping body would never begin.
-    void wakeContacts(b2Body* body);     // before `body` is teleported: wake what touches it now
-    void wakeAround(b2Fixture* fixture); // after a shape joins or arrives: wake what it reaches
+    void wakeContacts(b2Body* body); // before `body` is teleported: wake what touches it now
+    // After shapes join or arrive: wake what each of their loops reaches. A box, circle or chain is
+    // a loop of its own; the edges of an outline's loop reach what the box round the whole loop
+    // reaches, as the chain they stand for would. Pieces without fixtures are passed over.
+    void wakeAround(std::span<const Piece> pieces);
+    void wakeAround(const Body& b); // all its colliders' pieces
 
     glm::vec2 masked(const Body& b, glm::vec2 velocity) const;
     void prepareStep(float dt);
@@ -93,13 +121,11 @@ struct PhysicsWorld::Impl {
     static constexpr std::size_t kUsualIds = 4096;
     IdSlots<Body> bodies{kUsualIds};
     IdSlots<Collider> colliders{kUsualIds};
-    // The collider lists of destroyed bodies, emptied, for the next bodies to take with their room.
-    std::vector<std::vector<ColliderId>> spareColliderLists;
-    // Likewise the piece lists of destroyed colliders.
-    std::vector<std::vector<Piece>> sparePieceLists;
-    // Empties the record's lists into the spares (those that have room) before it is erased.
-    void spare(Body& b);
-    void spare(Collider& c);
+    // The collider `id` added to, or taken off, its body's list.
+    void link(Body& b, ColliderId id);
+    void unlink(Body& b, ColliderId id);
+    // An outline part's new loops while they are swapped in, kept for its room.
+    std::vector<Piece> newParts;
     std::vector<BodyId> stepQueue;    // bodies with a move or force for the next step, in call order
     std::vector<BodyId> frozen;       // bodies with a frozen axis, in the order they got it
     std::vector<b2Body*> movers;      // the dynamic and kinematic bodies, by increasing id

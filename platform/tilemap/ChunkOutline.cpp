@@ -60,12 +60,21 @@ int nextDirection(const EdgeSet& edges, glm::ivec2 corner, int arriving) {
 
 using Walk = std::vector<std::pair<glm::ivec2, int>>; // corner and the direction leaving it
 
-void addLoop(std::span<const std::pair<glm::ivec2, int>> walk, glm::vec2 offset,
+// Whether the walk turns at its i-th corner: straight runs are one edge.
+bool turnsAt(std::span<const std::pair<glm::ivec2, int>> walk, std::size_t i) {
+    return walk[i].second != walk[(i + walk.size() - 1) % walk.size()].second;
+}
+
+// The corners of the walk into `loop` (empty, taken from the outliner) at the end of `loops`.
+template <class Take>
+void addLoop(std::span<const std::pair<glm::ivec2, int>> walk, glm::vec2 offset, Take& take,
              std::vector<OutlineLoop>& loops) {
-    OutlineLoop loop;
+    std::size_t corners = 0;
+    for (std::size_t i = 0; i < walk.size(); ++i)
+        corners += turnsAt(walk, i) ? 1 : 0;
+    OutlineLoop loop = take(corners);
     for (std::size_t i = 0; i < walk.size(); ++i) {
-        const int arriving = walk[(i + walk.size() - 1) % walk.size()].second;
-        if (walk[i].second == arriving) continue;
+        if (!turnsAt(walk, i)) continue;
         const glm::ivec2 c = walk[i].first;
         loop.emplace_back(offset.x + static_cast<float>(c.x), offset.y + static_cast<float>(c.y));
     }
@@ -77,8 +86,9 @@ void addLoop(std::span<const std::pair<glm::ivec2, int>> walk, glm::vec2 offset,
 // there); the stretch between the two visits is cut off as a loop of its own, so that no loop
 // revisits a point. Both turns at such a corner are real corners, so cutting keeps every edge
 // and the winding of both parts.
+template <class Take>
 void traceLoops(EdgeSet& edges, glm::ivec2 start, int startDirection, glm::ivec2 corners, glm::vec2 offset,
-                Walk& walk, std::vector<int>& visitedAt, std::vector<OutlineLoop>& loops) {
+                Walk& walk, std::vector<int>& visitedAt, Take& take, std::vector<OutlineLoop>& loops) {
     walk.clear();
     visitedAt.assign(static_cast<std::size_t>(corners.x) * static_cast<std::size_t>(corners.y), -1);
     auto visit = [&](glm::ivec2 c) -> int& {
@@ -94,7 +104,7 @@ void traceLoops(EdgeSet& edges, glm::ivec2 start, int startDirection, glm::ivec2
                 visit(it->first) = -1;
             addLoop(std::span<const std::pair<glm::ivec2, int>>(
                         walk.data() + earlier, walk.size() - static_cast<std::size_t>(earlier)),
-                    offset, loops);
+                    offset, take, loops);
             walk.erase(from, walk.end());
         }
         edges.use(corner, direction);
@@ -103,7 +113,7 @@ void traceLoops(EdgeSet& edges, glm::ivec2 start, int startDirection, glm::ivec2
         corner += Steps[static_cast<std::size_t>(direction)];
         direction = nextDirection(edges, corner, direction);
     } while (corner != start || direction != startDirection);
-    addLoop(walk, offset, loops);
+    addLoop(walk, offset, take, loops);
 }
 
 } // namespace
@@ -140,11 +150,12 @@ void ChunkOutliner::build(const TileGrid& grid, glm::ivec2 chunk, std::vector<Ou
     }
 
     const glm::vec2 offset(static_cast<float>(first.x), static_cast<float>(first.y));
+    auto take = [this](std::size_t points) { return takeLoop(points); };
     for (int y = 0; y <= size.y; ++y) {
         for (int x = 0; x <= size.x; ++x) {
             for (int d = East; d <= South; ++d) {
                 if (edges.unused({x, y}, d))
-                    traceLoops(edges, {x, y}, d, size + 1, offset, walk_, visitedAt_, loops);
+                    traceLoops(edges, {x, y}, d, size + 1, offset, walk_, visitedAt_, take, loops);
             }
         }
     }
@@ -154,12 +165,36 @@ void ChunkOutliner::build(const TileGrid& grid, glm::ivec2 chunk, std::vector<Ou
         for (int x = 0; x < size.x; ++x) {
             const glm::ivec2 cell = first + glm::ivec2(x, y);
             for (const TilePolygon& polygon : grid.shapeAt(cell)) {
-                OutlineLoop loop;
+                OutlineLoop loop = takeLoop(polygon.size());
                 for (const glm::vec2& corner : polygon)
                     loop.push_back(corner + glm::vec2(cell));
                 loops.push_back(std::move(loop));
             }
         }
+}
+
+void ChunkOutliner::recycle(std::vector<OutlineLoop>& loops) {
+    // Last first, so that takeLoop, which looks from the end, meets them in their order: a chunk
+    // outlined again after a small edit finds each loop's room where it needs it.
+    for (auto loop = loops.rbegin(); loop != loops.rend(); ++loop) {
+        loop->clear();
+        spare_.push_back(std::move(*loop));
+    }
+    loops.clear();
+}
+
+OutlineLoop ChunkOutliner::takeLoop(std::size_t points) {
+    // The last that fits (see recycle).
+    for (std::size_t i = spare_.size(); i-- > 0;) {
+        if (spare_[i].capacity() < points) continue;
+        OutlineLoop loop = std::move(spare_[i]);
+        spare_.erase(spare_.begin() + static_cast<std::ptrdiff_t>(i));
+        return loop;
+    }
+    // With room for as many corners again, which an edit that notches the loop finds there.
+    OutlineLoop loop;
+    loop.reserve(2 * points);
+    return loop;
 }
 
 } // namespace hex

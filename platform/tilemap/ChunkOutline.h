@@ -26,14 +26,21 @@ using OutlineLoop = std::vector<glm::vec2>;
 std::vector<OutlineLoop> buildChunkOutline(const TileGrid& grid, glm::ivec2 chunk);
 
 // The same outline worked out in buffers kept from one chunk to the next, for whoever outlines
-// chunks again and again (a tile collider after edits): once they have grown, a rebuild takes
-// memory only for the loops it hands back.
+// chunks again and again (a tile collider after edits). Loops handed back (recycle) are filled
+// again by later builds, each new loop taking one with room for it: once the buffers and the
+// loops have grown, a rebuild takes no memory.
 class ChunkOutliner {
 public:
     // As buildChunkOutline, appended to `loops`.
     void build(const TileGrid& grid, glm::ivec2 chunk, std::vector<OutlineLoop>& loops);
+    // Takes back loops a build handed out, which leaves `loops` empty.
+    void recycle(std::vector<OutlineLoop>& loops);
 
 private:
+    // An empty loop with room for `points` if a recycled one has it.
+    OutlineLoop takeLoop(std::size_t points);
+
+    std::vector<OutlineLoop> spare_;
     std::vector<std::array<std::uint8_t, 4>> edges_; // per corner, per direction
     std::vector<std::pair<glm::ivec2, int>> walk_;   // corner and the direction leaving it
     std::vector<int> visitedAt_;                     // per corner: its place in walk_, or -1

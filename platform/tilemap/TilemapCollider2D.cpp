@@ -1,6 +1,7 @@
 #include "platform/tilemap/TilemapCollider2D.h"
 
 #include <algorithm>
+#include <span>
 
 #include <glm/matrix.hpp>
 
@@ -46,8 +47,10 @@ void TilemapCollider2D::shapeReplaced(PhysicsWorld& world, ColliderId id, const 
     TileGrid& grid = tilemap_->editableGrid();
     grid.takeDirtyChunks(); // every chunk is outlined below
     const glm::ivec2 chunks = grid.chunkCount();
+    const std::size_t chunkCount = static_cast<std::size_t>(chunks.x) * static_cast<std::size_t>(chunks.y);
+    dirty_.reserve(chunkCount); // room for the edits of any frame to come
     std::vector<glm::ivec2> all;
-    all.reserve(static_cast<std::size_t>(chunks.x) * static_cast<std::size_t>(chunks.y));
+    all.reserve(chunkCount);
     for (int y = 0; y < chunks.y; ++y)
         for (int x = 0; x < chunks.x; ++x)
             all.push_back({x, y});
@@ -73,14 +76,18 @@ void TilemapCollider2D::outline(PhysicsWorld& world, ColliderId id, const std::v
     const TileGrid& grid = tilemap_->grid();
     // A mirrored map would turn every loop inside out: solid cells must stay on the loops' left.
     const bool mirrored = glm::determinant(toBody_.linear) < 0.0f;
+    // The parts stay with their room from one edit to the next (a whole map's on load).
     std::vector<std::pair<std::uint32_t, OutlineLoops>>& parts = parts_;
-    parts.resize(chunks.size());
+    if (parts.size() < chunks.size()) parts.resize(chunks.size());
     for (std::size_t i = 0; i < chunks.size(); ++i) {
         const glm::ivec2 chunk = chunks[i];
         auto& [part, loops] = parts[i];
         part = static_cast<std::uint32_t>(chunk.y * grid.chunkCount().x + chunk.x);
-        loops.clear();
+        outliner_.recycle(loops); // left over when the world refused the last loops
+        const std::size_t room = loops.capacity();
         outliner_.build(grid, chunk, loops);
+        // Grown (on load): then with room for as many loops again, for an edit that cuts one in two.
+        if (loops.capacity() != room) loops.reserve(2 * loops.size());
         for (OutlineLoop& loop : loops) {
             for (glm::vec2& corner : loop)
                 corner = toBody_.apply(corner + offset);
@@ -88,7 +95,11 @@ void TilemapCollider2D::outline(PhysicsWorld& world, ColliderId id, const std::v
         }
     }
     // All at once: the world's cost is then one pass over the loops, not one per chunk.
-    world.setOutlineParts(id, parts);
+    world.setOutlineParts(id, std::span(parts).first(chunks.size()));
+    // The world made its shapes from the loops: they go back to the outliner with their room, so
+    // that after the load has outlined the whole map an edit's loops take no memory.
+    for (std::size_t i = 0; i < chunks.size(); ++i)
+        outliner_.recycle(parts[i].second);
 }
 
 } // namespace hex

@@ -49,7 +49,7 @@ private:
     Affine2 toBody_;                    // of the outlines in the world
     std::uint64_t outlinedVersion_ = 0; // the grid version the outlines show
     std::uint64_t outlinedLoad_ = 0;    // the Tilemap load they were made from
-    // Kept from one edit to the next with their room.
+    // Kept from one edit to the next with their room; the parts' loops are empty between edits.
     ChunkOutliner outliner_;
     std::vector<glm::ivec2> dirty_;
     std::vector<std::pair<std::uint32_t, OutlineLoops>> parts_;

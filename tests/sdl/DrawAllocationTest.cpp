@@ -7,9 +7,11 @@
 //
 // The physics steps are held to nothing as well (Box2D's contacts and trees reuse their blocks,
 // the world's lists keep their room). Frames in which a collider joined the world (an object
-// activated, a pooled copy taken out) or a tile edit rebuilt outlines are counted apart, their
-// steps left out, and what they take is printed: a join still makes the collider's records, and
-// a new pooled copy comes with them. Every other frame stays strict.
+// activated, a pooled copy taken out for the first time) or a tile edit rebuilt outlines are
+// counted apart, their steps left out, and held to nothing too: a pooled copy brings the room
+// its colliders need when it is made, the world keeps boxes and circles in its records and a
+// tile outline's edges in place, the outliner reuses its loops, and the pools start at what
+// their scene's play reaches. What those frames took is printed either way.
 //
 // The painter's warm-up is a whole first play of the same seed: a label seen for the first time
 // (a card's text, a title popping up through its sizes) renders its glyphs once, which is what
@@ -179,6 +181,14 @@ TEST_P(DrawnPlay, AllocatesNothingAfterWarmUp) {
               << " frames with colliders joining the world or tiles edited allocated "
               << worldFrames.count.news << " times besides their steps (malloc " << worldFrames.count.mallocs
               << ")\n";
+    EXPECT_EQ(worldFrames.count.news, 0)
+        << "the " << worldFrames.frames
+        << " frames with colliders joining the world or tiles edited allocated " << worldFrames.count.news
+        << " times besides their steps";
+    EXPECT_EQ(worldFrames.count.mallocs, 0)
+        << "the " << worldFrames.frames
+        << " frames with colliders joining the world or tiles edited called malloc "
+        << worldFrames.count.mallocs << " times besides their steps";
     RecordProperty("physicsStepAllocations", static_cast<int>(stepping.count.news));
     RecordProperty("physicsStepMallocs", static_cast<int>(stepping.count.mallocs));
     RecordProperty("physicsWorldFrames", worldFrames.frames);
