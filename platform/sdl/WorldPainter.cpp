@@ -120,7 +120,10 @@ void WorldPainter::drawSprite(const Item& item, const WorldView& view) {
     if (!onScreen(origin, farthest + 1.0f, view)) return;
     const auto frame = frameOf(s, item.drawn->animator);
     if (!frame) return;
-    const glm::vec2 right = blend.direction(glm::vec2(t.right())), up = blend.direction(glm::vec2(t.up()));
+    // One walk up the chain for both axes (right() and up() would each turn it again).
+    const glm::quat rotation = t.rotation();
+    const glm::vec2 right = blend.direction(glm::vec2(rotation * glm::vec3(1.0f, 0.0f, 0.0f)));
+    const glm::vec2 up = blend.direction(glm::vec2(rotation * glm::vec3(0.0f, 1.0f, 0.0f)));
     const float pixels = view.pixelsPerUnit() / frame->sheet->pixelsPerUnit; // screen pixels per sheet pixel
     // The world's y runs up, the screen's down.
     glm::vec2 xAxis = glm::vec2(right.x, -right.y) * (scale.x * pixels);
