@@ -22,7 +22,7 @@ public:
     GameObject& gameObject() const { return *object_; }
     GameObject* ownerObject() const { return object_; }
     Transform& transform() const;
-    Scene& scene() const;
+    Scene& scene() const { return *scene_; }
     const ComponentType& componentType() const { return *type_; }
     bool isActiveAndEnabled() const;
 
@@ -34,6 +34,7 @@ private:
     friend class Scheduler;
 
     GameObject* object_ = nullptr;
+    Scene* scene_ = nullptr; // the object's, kept here: timed sequences ask for the clock every frame
     const ComponentType* type_ = nullptr;
     std::uint64_t order_ = 0; // creation order: the order of every phase
     bool awoken_ = false;

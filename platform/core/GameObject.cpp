@@ -47,6 +47,7 @@ std::string GameObject::path() const {
 Component* GameObject::addComponent(const ComponentType& type) {
     Component* component = type.create();
     component->object_ = this;
+    component->scene_ = &scene_;
     component->type_ = &type;
     components_.emplace_back(component);
     scene_.registerComponent(*component);
@@ -66,9 +67,6 @@ Component* GameObject::getComponent(const ComponentType& type) const {
 
 Transform& Component::transform() const {
     return object_->transform();
-}
-Scene& Component::scene() const {
-    return object_->scene();
 }
 bool Component::isActiveAndEnabled() const {
     return object_->alive_ && object_->activeInHierarchy() && !destroyed_;

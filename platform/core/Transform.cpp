@@ -16,12 +16,6 @@ void Transform::setParent(Transform* parent) {
     touch();
 }
 
-void Transform::touch() {
-    version_ = ++lastVersion_;
-    for (Transform* child : children_)
-        child->touch();
-}
-
 glm::vec3 Transform::position() const {
     return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
 }

@@ -15,7 +15,7 @@ class GameObject;
 
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(owner), version_(++lastVersion_) {}
+    explicit Transform(GameObject& owner) : owner_(owner), stamp_(++lastVersion_) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -44,8 +44,15 @@ public:
 
     // Changes with every write to this transform or to any of its ancestors, and with a new
     // parent: what the physics compares to see, without working out a pose, that an object has
-    // not moved. Never 0, never repeats.
-    std::uint64_t version() const { return version_; }
+    // not moved. Never 0, never repeats for one transform (children that have not moved since
+    // their parent did share its version). Read up the chain (the newest stamp on it), so that
+    // moving an object does not have to visit all of its subtree.
+    std::uint64_t version() const {
+        std::uint64_t newest = stamp_;
+        for (const Transform* t = parent_; t; t = t->parent_)
+            newest = newest < t->stamp_ ? t->stamp_ : newest;
+        return newest;
+    }
 
     glm::vec3 position() const;
     glm::quat rotation() const;
@@ -63,8 +70,9 @@ public:
     glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
 
 private:
-    // A new version for this transform and its subtree, whose world values all follow it.
-    void touch();
+    // A new version for this transform and, through version(), for its subtree, whose world
+    // values all follow it: stamps only grow, so the newest on a chain grows with every write.
+    void touch() { stamp_ = ++lastVersion_; }
 
     GameObject& owner_;
     Transform* parent_ = nullptr;
@@ -72,7 +80,7 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
-    std::uint64_t version_ = 0;
+    std::uint64_t stamp_ = 0; // the version handed out at this transform's last write
     // Every version handed out on this thread (a scene lives on one thread; tests run some on others).
     static inline thread_local std::uint64_t lastVersion_ = 0;
 };

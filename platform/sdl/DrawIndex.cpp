@@ -33,18 +33,21 @@ DrawIndex& DrawIndex::of(const Scene& scene) {
 
 const Rigidbody2D* DrawIndex::bodyOf(const Drawn& drawn) const {
     const Transform& own = drawn.component->transform();
-    if (drawn.body) {
-        for (const Transform* t = &own; t; t = t->parent()) {
-            if (t == &drawn.body->transform()) return drawn.body; // added components come after it
+    if (drawn.body && &drawn.body->transform() == &own) return drawn.body; // added components come after it
+    // Under the same ancestors as when indexed, up to its body or to the root.
+    const Transform* t = own.parent();
+    std::uint32_t i = 0;
+    while (t && i < drawn.ancestorCount && t == ancestors_[drawn.ancestorsAt + i])
+        t = t->parent(), ++i;
+    const bool sameAncestors = i == drawn.ancestorCount && (drawn.body ? i > 0 : !t);
+    // With no component made since the index was, none of them has gained a body.
+    if (sameAncestors && (!drawn.body || drawn.component->scene().componentsMade() == componentsMade_))
+        return drawn.body;
+    if (drawn.body)
+        for (t = &own; t; t = t->parent()) {
+            if (t == &drawn.body->transform()) return drawn.body;
             if (const Rigidbody2D* nearer = t->gameObject().GetComponent<Rigidbody2D>()) return nearer;
         }
-    } else {
-        const Transform* t = own.parent();
-        std::uint32_t i = 0;
-        while (t && i < drawn.ancestorCount && t == ancestors_[drawn.ancestorsAt + i])
-            t = t->parent(), ++i;
-        if (!t && i == drawn.ancestorCount) return nullptr;
-    }
     return drawn.component->gameObject().GetComponentInParent<Rigidbody2D>();
 }
 
@@ -77,9 +80,12 @@ void DrawIndex::refresh(const Scene& scene) {
         if (firstDrawn < drawn_.size()) {
             const Rigidbody2D* body = o->GetComponentInParent<Rigidbody2D>();
             const auto ancestorsAt = static_cast<std::uint32_t>(ancestors_.size());
-            if (!body)
-                for (const Transform* t = o->transform().parent(); t; t = t->parent())
+            const Transform* bodyAt = body ? &body->transform() : nullptr;
+            if (bodyAt != &o->transform())
+                for (const Transform* t = o->transform().parent(); t; t = t->parent()) {
                     ancestors_.push_back(t);
+                    if (t == bodyAt) break;
+                }
             const auto ancestorCount = static_cast<std::uint32_t>(ancestors_.size()) - ancestorsAt;
             for (std::size_t i = firstDrawn; i < drawn_.size(); ++i) {
                 if (drawn_[i].sprite) drawn_[i].animator = animator;

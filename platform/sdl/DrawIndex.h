@@ -36,8 +36,8 @@ public:
         bool sprite;                        // a SpriteRenderer, else a LineRenderer
         const Animator* animator = nullptr; // a sprite's: its object's first Animator, if any
         // The body it moves with when the index was made (GetComponentInParent), which a frame
-        // checks is still the nearest: bodyOf. With none, where the object's ancestors, parent
-        // first, lie in the index's list of them.
+        // checks is still the nearest: bodyOf. Where the object's ancestors, parent first, lie in
+        // the index's list of them: up to the body's object (included), or all with no body.
         const Rigidbody2D* body = nullptr;
         std::uint32_t ancestorsAt = 0, ancestorCount = 0;
     };
@@ -46,8 +46,9 @@ public:
     // cache, not the scene's state: a scene drawn through a const reference gets one too.
     static DrawIndex& of(const Scene& scene);
     // The Rigidbody2D on `drawn`'s object or its nearest ancestor, as GetComponentInParent finds
-    // it, from the one the index found: only the objects below that body are looked through
-    // (none when it is on the drawn object itself), and an object moved elsewhere looks again.
+    // it, from the one the index found: while the object hangs under the same ancestors up to
+    // that body, it is that body (no component has been made since the index was, so none came
+    // between), and an object moved elsewhere looks again.
     // One that had no body has none while it hangs under the same ancestors (a body added to one
     // of them later makes a new index).
     const Rigidbody2D* bodyOf(const Drawn& drawn) const;

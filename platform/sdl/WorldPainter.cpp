@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <glm/common.hpp>
 
@@ -71,7 +72,7 @@ void WorldPainter::draw(const Scene& scene, const WorldView& view) {
         const int order = d.sprite ? static_cast<const SpriteRenderer&>(*d.component).sortingOrder : 0;
         items_.push_back({sortKey(order, d.sprite, sequence++), &d});
     }
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+    sortItems();
     drawn_ = 0;
     for (const Item& item : items_) {
         if (item.sprite())
@@ -80,6 +81,40 @@ void WorldPainter::draw(const Scene& scene, const WorldView& view) {
             drawLine(item, view);
     }
     brush_.flush();
+}
+
+void WorldPainter::sortItems() {
+    // The items come in creation order, so those of one sorting order and kind (a key's bits
+    // above the creation order) are in key order already: placing each group's items, in the
+    // order they come, after all the smaller groups' sorts them as the whole keys would. A frame
+    // holds a few groups and thousands of items, in long runs that a comparison sort handles
+    // badly.
+    groups_.clear();
+    for (const Item& item : items_)
+        if (const std::uint64_t g = item.group(); groups_.empty() || groups_.back().group != g) {
+            const auto at = std::lower_bound(groups_.begin(), groups_.end(), g,
+                                             [](const Group& a, std::uint64_t b) { return a.group < b; });
+            if (at == groups_.end() || at->group != g) groups_.insert(at, {g, 0});
+        }
+    // The runs of one group are long: look up the next item's group from the last one's.
+    std::size_t last = 0;
+    const auto groupOf = [&](std::uint64_t g) -> Group& {
+        if (groups_[last].group != g)
+            last = static_cast<std::size_t>(
+                std::lower_bound(groups_.begin(), groups_.end(), g,
+                                 [](const Group& a, std::uint64_t b) { return a.group < b; }) -
+                groups_.begin());
+        return groups_[last];
+    };
+    for (const Item& item : items_)
+        ++groupOf(item.group()).next;
+    std::size_t start = 0;
+    for (Group& group : groups_)
+        start += std::exchange(group.next, start);
+    sorted_.resize(items_.size());
+    for (const Item& item : items_)
+        sorted_[groupOf(item.group()).next++] = item;
+    items_.swap(sorted_);
 }
 
 std::optional<SpriteFrame> WorldPainter::frameOf(const SpriteRenderer& s, const Animator* animator) {
@@ -120,7 +155,10 @@ void WorldPainter::drawSprite(const Item& item, const WorldView& view) {
     if (!onScreen(origin, farthest + 1.0f, view)) return;
     const auto frame = frameOf(s, item.drawn->animator);
     if (!frame) return;
-    const glm::vec2 right = blend.direction(glm::vec2(t.right())), up = blend.direction(glm::vec2(t.up()));
+    // One walk up the chain for both axes (right() and up() would each turn it again).
+    const glm::quat rotation = t.rotation();
+    const glm::vec2 right = blend.direction(glm::vec2(rotation * glm::vec3(1.0f, 0.0f, 0.0f)));
+    const glm::vec2 up = blend.direction(glm::vec2(rotation * glm::vec3(0.0f, 1.0f, 0.0f)));
     const float pixels = view.pixelsPerUnit() / frame->sheet->pixelsPerUnit; // screen pixels per sheet pixel
     // The world's y runs up, the screen's down.
     glm::vec2 xAxis = glm::vec2(right.x, -right.y) * (scale.x * pixels);

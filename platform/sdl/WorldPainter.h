@@ -46,9 +46,16 @@ private:
         std::uint64_t key;
         const DrawIndex::Drawn* drawn;
         bool sprite() const { return (key >> 31 & 1) != 0; }
+        std::uint64_t group() const { return key >> 31; } // sorting order and kind
+    };
+    struct Group {
+        std::uint64_t group;
+        std::size_t next; // its count, then where its next item goes
     };
     static std::uint64_t sortKey(int order, bool sprite, std::uint32_t sequence);
     std::optional<SpriteFrame> frameOf(const SpriteRenderer& sprite, const Animator* animator);
+    // Into key order (sortKey), by groups.
+    void sortItems();
     void drawSprite(const Item& item, const WorldView& view);
     void drawLine(const Item& item, const WorldView& view);
 
@@ -57,6 +64,8 @@ private:
     Warnings& warnings_;
     const DrawIndex* index_ = nullptr; // the scene's, during draw()
     std::vector<Item> items_;          // kept between frames: no allocation once grown
+    std::vector<Item> sorted_;         // the same, for sortItems
+    std::vector<Group> groups_;
     std::vector<glm::vec2> points_;
     std::size_t drawn_ = 0;
     float progress_ = 0.0f; // of the scene's clock between physics steps, for this draw

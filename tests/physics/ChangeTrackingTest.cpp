@@ -75,6 +75,14 @@ INSTANTIATE_TEST_SUITE_P(
                       f.grandparent.transform().setLocalScale({-1, 1, 1});
                   },
                   true},
+        WriteCase{"ParentMovedAfterIt",
+                  [](Family& f) {
+                      f.child.transform().setLocalPosition({1, 0, 0});
+                      const std::uint64_t moved = f.child.transform().version();
+                      f.grandparent.transform().setLocalPosition({0, 2, 0});
+                      EXPECT_NE(f.child.transform().version(), moved);
+                  },
+                  true},
         WriteCase{"SiblingMoved",
                   [](Family& f) {
                       f.sibling.transform().setLocalPosition({5, 0, 0});
