@@ -35,7 +35,8 @@ void requirePositive(bool ok, const Component& c, const char* field) {
 
 } // namespace
 
-Collider2D::Collider2D() {
+Collider2D::Collider2D(const float* first, const float* second)
+    : shapeField_{first ? first : &kNoField, second ? second : &kNoField} {
     // Room for the pairs a collider is usually in at once, taken with the object (a pooled copy
     // made ahead of play) rather than when it first joins the world in the middle of it; in a
     // crowd the list would otherwise keep growing whenever one meets a new most.

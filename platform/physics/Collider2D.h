@@ -33,7 +33,6 @@ class Rigidbody2D;
 
 class Collider2D : public Component {
 public:
-    Collider2D();
     static const ComponentType& type(); // abstract: BoxCollider2D, CircleCollider2D, TilemapCollider2D
 
     // Scene fields. Changes made by code take effect before the next step (a changed isTrigger,
@@ -61,11 +60,10 @@ public:
     void OnDestroy();
 
 protected:
-    Collider2D() = default;
+    Collider2D() : Collider2D(nullptr, nullptr) {}
     // A subclass names the fields besides `offset` that its shape is made from (a box's size, a
     // circle's radius); a number it leaves out stays 0.
-    Collider2D(const float* first, const float* second)
-        : shapeField_{first ? first : &kNoField, second ? second : &kNoField} {}
+    Collider2D(const float* first, const float* second);
 
     // Numbers that pin the shape down: the collider is re-shaped when one of them moves by more
     // than rounding. Unused entries stay 0.
