@@ -28,6 +28,7 @@
 
 #include "platform/core/SceneSettings.h"
 #include "platform/core/SceneSystem.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/IdTable.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -112,9 +113,15 @@ private:
     void pushCollider(Collider2D& collider, const Transform& transform);
     void reshape(Collider2D& collider, const Transform& transform);
     void pullBody(Rigidbody2D& body);
-    // Teleports `body` to the transform's pose if the transform moved since `versionSeen`.
+    // Teleports `body` to the transform's pose if the transform moved since `versionSeen`: a
+    // check the step makes for every body in play, inline; the teleport is out of line.
     void follow(BodyId body, const Transform& transform, Pose2D& bodySeen, Pose2D& transformSeen,
-                std::uint64_t& versionSeen);
+                std::uint64_t& versionSeen) {
+        const std::uint64_t version = transform.version();
+        if (version != versionSeen) teleport(body, transform, version, bodySeen, transformSeen, versionSeen);
+    }
+    void teleport(BodyId body, const Transform& transform, std::uint64_t version, Pose2D& bodySeen,
+                  Pose2D& transformSeen, std::uint64_t& versionSeen);
     // Asks the world for Stay events of the collider's pairs while a behaviour can hear them.
     void listenForStays(Collider2D& collider);
 

@@ -161,10 +161,9 @@ void Physics2D::pullAfterStep(Rigidbody2D& body) {
     if (!std::exchange(body.moved_, true)) pulls_.push_back(&body);
 }
 
-void Physics2D::follow(BodyId body, const Transform& transform, Pose2D& bodySeen, Pose2D& transformSeen,
-                       std::uint64_t& versionSeen) {
-    if (transform.version() == versionSeen) return;
-    versionSeen = transform.version();
+void Physics2D::teleport(BodyId body, const Transform& transform, std::uint64_t version, Pose2D& bodySeen,
+                         Pose2D& transformSeen, std::uint64_t& versionSeen) {
+    versionSeen = version;
     const Pose2D now = poseOf(transform);
     if (now == transformSeen) return;
     world_.setTransform(body, now.position, now.angle);
