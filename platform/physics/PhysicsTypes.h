@@ -81,7 +81,9 @@ using SolidTest = std::function<bool(glm::vec2 worldPoint)>;
 // setOutlinePart, one part per chunk of tiles) and start out empty. All loops of all parts are one
 // collider: a body sliding from one part onto the next keeps its contact. When `solidAt` is set
 // (static bodies only), ray casts, overlaps and closest points treat the points it accepts as
-// inside the collider, so a query deep in solid ground finds it.
+// inside the collider, so a query deep in solid ground finds it. The world makes each loop of
+// one-sided edges with their neighbours as ghosts, which meet bodies exactly as the children of a
+// chain loop of the same corners do, but join and leave it without taking memory.
 struct OutlineShape {
     SolidTest solidAt;
 };

@@ -1,8 +1,8 @@
 #pragma once
-// The solid cells of the Tilemap on the same object as one collider: chain loops outlining the
-// solid cells, one part per 16 x 16 chunk, on a static body of its own that follows the object
-// (even below a Rigidbody2D). Outlines snag no fixed-rotation character on tile seams, and a body
-// sliding from one chunk onto the next keeps its one contact.
+// The solid cells of the Tilemap on the same object as one collider: loops outlining the solid
+// cells (see OutlineShape), one part per 16 x 16 chunk, on a static body of its own that follows
+// the object (even below a Rigidbody2D). Outlines snag no fixed-rotation character on tile seams,
+// and a body sliding from one chunk onto the next keeps its one contact.
 //
 // Edited cells (Tilemap::SetTile) are outlined again before the next physics step or query, one
 // chunk at a time: a cleared cell stops colliding at the next step. A chain has no inside of its
