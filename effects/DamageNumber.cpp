@@ -74,6 +74,7 @@ void DamageNumber::Show(float amount, bool critical) {
             kDigitFrames[static_cast<std::size_t>(shown_[i] - '0')]);
         digit.transform().setLocalPosition({(static_cast<float>(i) - middle) * spacing, 0.0f, 0.0f});
     }
+    fadedTo_ = -1.0f; // a new tint: paint every digit
     fade(1.0f);
     startY_ = transform().position().y;
     StopAllCoroutines();
@@ -81,6 +82,10 @@ void DamageNumber::Show(float amount, bool critical) {
 }
 
 void DamageNumber::fade(float alpha) {
+    // Only this number tints its digits: the first half of the rise, at full strength, leaves
+    // them as Show painted them, without a visit to each digit every frame.
+    if (alpha == fadedTo_) return;
+    fadedTo_ = alpha;
     for (const Ref<SpriteRenderer>& digit : digits_) {
         Color c = tint_;
         c.a *= alpha;

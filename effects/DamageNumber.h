@@ -47,6 +47,7 @@ private:
     std::string shown_;
     Color tint_;
     float startY_ = 0.0f;
+    float fadedTo_ = -1.0f; // the strength the digits were last painted at
 };
 
 } // namespace hex

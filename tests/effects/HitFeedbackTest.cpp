@@ -177,6 +177,26 @@ TEST(DamageNumbers, AHitTakesANumberFromThePoolThatGoesBackAfterItsSeconds) {
     EXPECT_EQ(f.rig.activeCopies("/PoolDamageNumber"), 0) << "back in its pool after 0.5 s";
 }
 
+TEST(DamageNumbers, StayAtFullStrengthForHalfTheirSecondsThenFadeAndComeBackInTheNextHitsColour) {
+    FeedbackRig f;
+    f.numberCopies = 1; // the next hit takes the same copy again
+    f.build();
+    f.enemy().heal -= 5.0f;
+    f.rig.frames64(10); // 10/64 s of 0.5
+    EXPECT_EQ(f.digitColor(), Color{});
+    f.rig.frames64(20);
+    const Color late = f.digitColor();
+    EXPECT_GT(late.a, 0.0f);
+    EXPECT_LT(late.a, 0.5f) << "fading over the second half";
+    f.rig.frames64(4);
+    ASSERT_EQ(f.rig.activeCopies("/PoolDamageNumber"), 0);
+    HitFeedback::MarkCritical(f.rig.object("/Enemy"));
+    f.enemy().heal -= 5.0f;
+    f.rig.frames64(1);
+    EXPECT_EQ(f.digitColor(), kCritical) << "the reused copy at full strength in the critical colour";
+    EXPECT_EQ(f.rig.copies("/PoolDamageNumber"), 1);
+}
+
 TEST(DamageNumbers, ManyHitsReuseThePooledCopies) {
     FeedbackRig f;
     f.build();
