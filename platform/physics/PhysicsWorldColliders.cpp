@@ -199,9 +199,9 @@ void replacePart(PhysicsWorld::Impl& w, PhysicsWorld::Impl::Collider& c, std::ui
     }
     const std::ptrdiff_t at = c.parts.erase(first, last) - c.parts.begin();
     makeRoom(c.parts, c.parts.size() + pieces.size());
-    first = c.parts.insert(c.parts.begin() + at, std::make_move_iterator(pieces.begin()),
-                           std::make_move_iterator(pieces.end()));
-    if (c.def.enabled) w.join(c, std::span<PhysicsWorld::Impl::Piece>(first, pieces.size()));
+    c.parts.insert(c.parts.begin() + at, std::make_move_iterator(pieces.begin()),
+                   std::make_move_iterator(pieces.end()));
+    if (c.def.enabled) w.join(c, std::span<PhysicsWorld::Impl::Piece>(c.parts.data() + at, pieces.size()));
 }
 
 } // namespace
