@@ -120,11 +120,7 @@ void Physics2D::simulate(Scene& scene, float stepSeconds) {
             continue;
         }
         pushCollider(collider, object.transform());
-        if (componentsAdded) {
-            const std::size_t components =
-                object.components().size() + (entry.bodyObject ? entry.bodyObject->components().size() : 0);
-            if (components != collider.componentsSeen_) listenForStays(collider);
-        }
+        if (componentsAdded) listenForStays(collider);
     }
     for (Collider2D* collider : rejoin_) {
         removeFromWorld(*collider);

@@ -160,13 +160,13 @@ void PhysicsWorld::setColliderShape(ColliderId id, const ColliderShape& shape) {
 
 namespace {
 
-// The loops of one part of an outline swapped in; the caller refreshes the collider's area.
 // Room for a list that must hold `needed`, with as much again: tile edits that add a few edges
 // then find it there.
 template <class T> void makeRoom(std::vector<T>& list, std::size_t needed) {
     if (list.capacity() < needed) list.reserve(2 * needed);
 }
 
+// The loops of one part of an outline swapped in; the caller refreshes the collider's area.
 void replacePart(PhysicsWorld::Impl& w, PhysicsWorld::Impl::Collider& c, std::uint32_t part,
                  const OutlineLoops& loops, const CallSite& where) {
     std::vector<PhysicsWorld::Impl::Piece>& pieces = w.newParts;

@@ -89,21 +89,20 @@ void WorldPainter::sortItems() {
     // order they come, after all the smaller groups' sorts them as the whole keys would. A frame
     // holds a few groups and thousands of items, in long runs that a comparison sort handles
     // badly.
+    const auto findGroup = [this](std::uint64_t g) {
+        return std::lower_bound(groups_.begin(), groups_.end(), g,
+                                [](const Group& a, std::uint64_t b) { return a.group < b; });
+    };
     groups_.clear();
     for (const Item& item : items_)
         if (const std::uint64_t g = item.group(); groups_.empty() || groups_.back().group != g) {
-            const auto at = std::lower_bound(groups_.begin(), groups_.end(), g,
-                                             [](const Group& a, std::uint64_t b) { return a.group < b; });
+            const auto at = findGroup(g);
             if (at == groups_.end() || at->group != g) groups_.insert(at, {g, 0});
         }
     // The runs of one group are long: look up the next item's group from the last one's.
     std::size_t last = 0;
     const auto groupOf = [&](std::uint64_t g) -> Group& {
-        if (groups_[last].group != g)
-            last = static_cast<std::size_t>(
-                std::lower_bound(groups_.begin(), groups_.end(), g,
-                                 [](const Group& a, std::uint64_t b) { return a.group < b; }) -
-                groups_.begin());
+        if (groups_[last].group != g) last = static_cast<std::size_t>(findGroup(g) - groups_.begin());
         return groups_[last];
     };
     for (const Item& item : items_)
